@@ -1,0 +1,92 @@
+// The work areas of the table engine: numbered areas (1, 2, ...), each holding at most one open
+// DBF table under an alias, with a current record, the end-of-table position, a filter, a found
+// flag and the remembered locate condition. One area is current. Every failure is raised as a
+// run-time error (rt::raise) with the codes the error handler expects; an operation whose error
+// the handler answers quietly fails and returns false.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dbf/table.h"
+#include "platform/runtime/value.h"
+
+namespace dbf {
+
+// Selection. Area numbers start at 1; the current area at start is 1.
+int current_area();
+void select_area(int area);              // the area becomes current (open or not)
+int select_free();                       // the lowest free area becomes current; returns it
+bool select_alias(std::string_view alias);  // raises "Alias does not exist" when unknown
+int area_of(std::string_view alias);     // 0 when no open area has that alias
+
+// Opens a table in the current area (closing what it held). The alias defaults to the file's base
+// name. Shared when `shared` is true or the run-time's exclusive setting is off, else exclusive.
+// Errors: open error 21 with operating-system code 2 for
+// a missing file, 32 for a table another process holds, can-default true; a corrupt table is an
+// open error too. Returns false when the open failed.
+bool use(std::string_view path, std::string_view alias = {}, bool shared = false);
+void close_area();  // the current area
+void close_all();
+bool used();        // the current area holds an open table
+std::string alias();  // of the current area, upper-cased; empty when not used
+
+// Navigation in the current area. Record numbers start at 1. The end-of-table position is
+// record_count() + 1: eof() is true, reads give blank values, writes store nothing.
+int recno();
+int record_count();  // deleted records included
+bool eof();
+bool bof();
+void go(int recno);  // 0 or out of range: the end-of-table position
+void go_top();       // the first record that passes the filter
+void go_bottom();
+void skip(int n = 1);  // over the records that pass the filter
+
+// Fields of the current record of the current area.
+rt::Value get(std::string_view field);
+void put(std::string_view field, const rt::Value& value);
+bool has_field(std::string_view field);
+int field_count();
+std::string field_name(int index);  // 1-based
+
+// Appends a blank record and makes it current (locks it when the table is shared). Fails with
+// append lock error 40 (can-default true) when the lock cannot be had.
+bool append_blank();
+
+// Locate: from the top, the first record for which the condition block returns true; found()
+// tells. continue_locate() goes on from the record after the current one with the remembered
+// condition; without an earlier locate in the area it changes nothing and found() stays false.
+// Without a match the area is at the end-of-table position.
+void locate(const rt::Value& condition);
+void continue_locate();
+bool found();
+
+// Filter: a condition block that navigation honours; nil removes it.
+void set_filter(const rt::Value& condition, std::string text = {});
+std::string filter_text();
+
+// Deletion marks and pack.
+void delete_record();
+void recall();
+bool deleted();
+void pack();  // needs exclusive use
+
+// Locks between processes and commit.
+bool file_lock();
+bool record_lock(int recno = 0);  // 0: the current record
+void unlock();
+void commit();  // flush to disk
+
+// The network-error flag that the error handler sets for the quiet errors.
+bool neterr();
+void set_neterr(bool on);
+
+// The table of an area (null when the area is not used), for code that works on the table itself.
+Table* table(int area = 0);  // 0: the current area
+
+// Installs the engine into the run-time's name resolution and end work (closing every table at
+// quit and exit). Called once at start-up; tests call it too.
+void install();
+
+}  // namespace dbf

@@ -1,0 +1,177 @@
+#include "platform/runtime/dates.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace rt {
+
+namespace {
+struct DateSettings {
+  std::string format = "mm/dd/yy";
+  bool century = false;
+};
+DateSettings& ds() {
+  static DateSettings s;
+  return s;
+}
+
+// Julian day number of a proleptic Gregorian date.
+int32_t to_julian(int y, int m, int d) {
+  int a = (14 - m) / 12;
+  int yy = y + 4800 - a;
+  int mm = m + 12 * a - 3;
+  return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+}
+
+bool valid(int y, int m, int d) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  int days = kDays[m - 1];
+  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) days = 29;
+  return d <= days;
+}
+
+// The format as it applies: with four-digit years on, a "yy" run becomes "yyyy".
+std::string effective_format() {
+  const std::string& f = ds().format;
+  std::string out;
+  for (size_t i = 0; i < f.size();) {
+    if (f[i] == 'y' || f[i] == 'Y') {
+      size_t j = i;
+      while (j < f.size() && (f[j] == 'y' || f[j] == 'Y')) ++j;
+      out += (ds().century || j - i >= 4) ? "yyyy" : "yy";
+      i = j;
+    } else {
+      out += static_cast<char>(f[i] >= 'A' && f[i] <= 'Z' ? f[i] - 'A' + 'a' : f[i]);
+      ++i;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+Date make_date(int year, int month, int day) {
+  if (!valid(year, month, day)) return {};
+  return Date{to_julian(year, month, day)};
+}
+
+void split_date(Date d, int& year, int& month, int& day) {
+  if (d.empty()) {
+    year = month = day = 0;
+    return;
+  }
+  int a = d.julian + 32044;
+  int b = (4 * a + 3) / 146097;
+  int c = a - 146097 * b / 4;
+  int dd = (4 * c + 3) / 1461;
+  int e = c - 1461 * dd / 4;
+  int m = (5 * e + 2) / 153;
+  day = e - (153 * m + 2) / 5 + 1;
+  month = m + 3 - 12 * (m / 10);
+  year = 100 * b + dd - 4800 + m / 10;
+}
+
+Date today() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return make_date(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+std::string time_text() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+void set_date_format(std::string_view format) { ds().format = std::string(format); }
+const std::string& date_format() { return ds().format; }
+void set_century(bool on) { ds().century = on; }
+bool century() { return ds().century; }
+
+std::string dtoc(Date d) {
+  std::string f = effective_format();
+  if (d.empty()) {
+    std::string blank = f;
+    for (char& c : blank)
+      if (c == 'y' || c == 'm' || c == 'd') c = ' ';
+    return blank;
+  }
+  int y, m, dd;
+  split_date(d, y, m, dd);
+  std::string out;
+  for (size_t i = 0; i < f.size();) {
+    char c = f[i];
+    size_t j = i;
+    while (j < f.size() && f[j] == c) ++j;
+    size_t run = j - i;
+    char buf[8];
+    if (c == 'y') {
+      std::snprintf(buf, sizeof buf, run >= 4 ? "%04d" : "%02d", run >= 4 ? y : y % 100);
+      out += buf;
+    } else if (c == 'm') {
+      std::snprintf(buf, sizeof buf, "%02d", m);
+      out += buf;
+    } else if (c == 'd') {
+      std::snprintf(buf, sizeof buf, "%02d", dd);
+      out += buf;
+    } else {
+      out.append(run, c);
+    }
+    i = j;
+  }
+  return out;
+}
+
+Date ctod(std::string_view s) {
+  std::string f = effective_format();
+  int y = 0, m = 0, d = 0;
+  size_t pos = 0;
+  for (size_t i = 0; i < f.size();) {
+    char c = f[i];
+    size_t j = i;
+    while (j < f.size() && f[j] == c) ++j;
+    if (c == 'y' || c == 'm' || c == 'd') {
+      int n = 0;
+      size_t digits = 0;
+      while (pos < s.size() && s[pos] == ' ') ++pos;
+      while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && digits < j - i)
+        n = n * 10 + (s[pos++] - '0'), ++digits;
+      if (digits == 0) return {};
+      (c == 'y' ? y : c == 'm' ? m : d) = n;
+      if (c == 'y' && j - i == 2) y += (y < 50 ? 2000 : 1900);
+    } else {
+      if (pos < s.size()) ++pos;
+    }
+    i = j;
+  }
+  return make_date(y, m, d);
+}
+
+std::string dtos(Date d) {
+  if (d.empty()) return std::string(8, ' ');
+  int y, m, dd;
+  split_date(d, y, m, dd);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, dd);
+  return buf;
+}
+
+Date stod(std::string_view s) {
+  if (s.size() < 8) return {};
+  int n[3] = {0, 0, 0};
+  const int widths[3] = {4, 2, 2};
+  size_t pos = 0;
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < widths[k]; ++i, ++pos) {
+      if (s[pos] < '0' || s[pos] > '9') return {};
+      n[k] = n[k] * 10 + (s[pos] - '0');
+    }
+  return make_date(n[0], n[1], n[2]);
+}
+
+}  // namespace rt

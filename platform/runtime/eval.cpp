@@ -1,0 +1,504 @@
+#include "platform/runtime/eval.h"
+
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/runtime/error.h"
+#include "platform/runtime/routines.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/variables.h"
+
+namespace rt {
+
+// ---------------------------------------------------------------------------------------------
+// Comparisons
+
+namespace {
+
+[[noreturn]] void type_error(int sub_code, std::string_view op) {
+  Error e;
+  e.gen_code = kErrArg;
+  e.sub_code = sub_code;
+  e.subsystem = "BASE";
+  e.description = "Argument error";
+  e.operation = std::string(op);
+  raise(std::move(e));
+  throw ErrorThrown(Error{});
+}
+
+bool text_equal(const std::string& a, const std::string& b, bool exact) {
+  if (exact) return rtrim(a) == rtrim(b);
+  if (b.empty()) return true;
+  return a.size() >= b.size() && a.compare(0, b.size(), b) == 0;
+}
+
+}  // namespace
+
+bool equal(const Value& a, const Value& b) {
+  if (a.type() != b.type()) {
+    if (a.is_nil() || b.is_nil()) return false;
+    type_error(1071, "=");
+  }
+  switch (a.type()) {
+    case Type::Nil: return true;
+    case Type::Logical: return a.logical() == b.logical();
+    case Type::Number: return a.number() == b.number();
+    case Type::Text: return text_equal(a.text(), b.text(), settings().exact);
+    case Type::Date: return a.date() == b.date();
+    default: return same(a, b);
+  }
+}
+
+bool exact_equal(const Value& a, const Value& b) {
+  if (a.type() != b.type()) {
+    if (a.is_nil() || b.is_nil()) return false;
+    type_error(1070, "==");
+  }
+  if (a.is_text()) return a.text() == b.text();
+  if (a.is_number()) return a.number() == b.number();
+  if (a.is_date()) return a.date() == b.date();
+  if (a.is_logical()) return a.logical() == b.logical();
+  return same(a, b);
+}
+
+int compare(const Value& a, const Value& b) {
+  if (a.type() != b.type()) type_error(1073, "<");
+  switch (a.type()) {
+    case Type::Number: return a.number() < b.number() ? -1 : a.number() > b.number() ? 1 : 0;
+    case Type::Date: return a.date() < b.date() ? -1 : a.date() > b.date() ? 1 : 0;
+    case Type::Logical: return static_cast<int>(a.logical()) - static_cast<int>(b.logical());
+    case Type::Text: {
+      std::string_view l = a.text(), r = b.text();
+      if (!settings().exact && r.size() < l.size()) l = l.substr(0, r.size());
+      int c = l.compare(r);
+      return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    default: type_error(1073, "<");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parsing
+
+namespace {
+
+enum class Tok { End, Number, Text, Name, Logical, Nil, Op, LParen, RParen, Comma, LBrace, RBrace, Arrow };
+
+struct Token {
+  Tok kind = Tok::End;
+  std::string text;  // the name upper-cased, the text's contents, or the operator
+  double number = 0;
+  bool logical = false;
+};
+
+[[noreturn]] void syntax_error(std::string_view text, std::string_view why) {
+  Error e;
+  e.gen_code = kErrSyntax;
+  e.sub_code = 1449;
+  e.subsystem = "BASE";
+  e.description = "Syntax error";
+  e.operation = std::string(why) + ": " + std::string(text);
+  raise(std::move(e));
+  throw ErrorThrown(Error{});
+}
+
+bool name_char(char c, bool first) {
+  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (!first && c >= '0' && c <= '9');
+}
+
+std::vector<Token> tokenize(std::string_view s) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    char c = s[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    Token t;
+    if ((c >= '0' && c <= '9') || (c == '.' && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9')) {
+      size_t j = i;
+      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+      if (j < s.size() && s[j] == '.' && j + 1 < s.size() && s[j + 1] >= '0' && s[j + 1] <= '9') {
+        ++j;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+      }
+      t.kind = Tok::Number;
+      t.number = std::strtod(std::string(s.substr(i, j - i)).c_str(), nullptr);
+      i = j;
+    } else if (c == '"' || c == '\'') {
+      size_t j = s.find(c, i + 1);
+      if (j == std::string_view::npos) syntax_error(s, "unterminated text");
+      t.kind = Tok::Text;
+      t.text = std::string(s.substr(i + 1, j - i - 1));
+      i = j + 1;
+    } else if (name_char(c, true)) {
+      size_t j = i;
+      while (j < s.size() && name_char(s[j], false)) ++j;
+      t.kind = Tok::Name;
+      t.text = upper(s.substr(i, j - i));
+      if (t.text == "NIL") t.kind = Tok::Nil;
+      i = j;
+    } else if (c == '.') {
+      // .T. .F. .Y. .N. .AND. .OR. .NOT.
+      size_t j = s.find('.', i + 1);
+      std::string word = j == std::string_view::npos ? "" : upper(s.substr(i + 1, j - i - 1));
+      if (word == "T" || word == "Y" || word == "F" || word == "N") {
+        t.kind = Tok::Logical;
+        t.logical = word == "T" || word == "Y";
+      } else if (word == "AND" || word == "OR" || word == "NOT") {
+        t.kind = Tok::Op;
+        t.text = word;
+      } else {
+        syntax_error(s, "unexpected '.'");
+      }
+      i = j + 1;
+    } else if (c == '(') {
+      t.kind = Tok::LParen, ++i;
+    } else if (c == ')') {
+      t.kind = Tok::RParen, ++i;
+    } else if (c == ',') {
+      t.kind = Tok::Comma, ++i;
+    } else if (c == '{') {
+      t.kind = Tok::LBrace, ++i;
+    } else if (c == '}') {
+      t.kind = Tok::RBrace, ++i;
+    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '>') {
+      t.kind = Tok::Arrow, i += 2;
+    } else {
+      static const char* kOps[] = {"==", "!=", "<>", "<=", ">=", "=", "#", "<", ">", "$",
+                                   "+",  "-",  "*",  "/",  "%",  "!"};
+      for (const char* op : kOps) {
+        std::string_view o(op);
+        if (s.substr(i, o.size()) == o) {
+          t.kind = Tok::Op;
+          t.text = std::string(o);
+          i += o.size();
+          break;
+        }
+      }
+      if (t.kind != Tok::Op) syntax_error(s, std::string("unexpected '") + c + "'");
+      if (t.text == "!") t.text = "NOT";
+      if (t.text == "#" || t.text == "<>") t.text = "!=";
+    }
+    out.push_back(std::move(t));
+  }
+  out.push_back(Token{});
+  return out;
+}
+
+struct Node;
+using NodePtr = std::unique_ptr<Node>;
+
+enum class NodeKind { Literal, Name, AliasField, Call, Unary, Binary, ListLit };
+
+struct Node {
+  NodeKind kind;
+  Value literal;
+  std::string name;  // name, routine, operator; alias for AliasField
+  std::string field;
+  std::vector<NodePtr> kids;
+};
+
+class Parser {
+ public:
+  Parser(std::string_view text, std::vector<Token> toks) : text_(text), toks_(std::move(toks)) {}
+
+  NodePtr parse_all() {
+    NodePtr n = expr();
+    if (peek().kind != Tok::End) syntax_error(text_, "unexpected text after the expression");
+    return n;
+  }
+
+ private:
+  const Token& peek() const { return toks_[pos_]; }
+  const Token& next() { return toks_[pos_++]; }
+  bool is_op(std::string_view op) const { return peek().kind == Tok::Op && peek().text == op; }
+
+  NodePtr binary(std::string op, NodePtr l, NodePtr r) {
+    auto n = std::make_unique<Node>(Node{NodeKind::Binary, {}, std::move(op), {}, {}});
+    n->kids.push_back(std::move(l));
+    n->kids.push_back(std::move(r));
+    return n;
+  }
+
+  NodePtr expr() { return or_expr(); }
+
+  NodePtr or_expr() {
+    NodePtr l = and_expr();
+    while (is_op("OR")) {
+      next();
+      l = binary("OR", std::move(l), and_expr());
+    }
+    return l;
+  }
+
+  NodePtr and_expr() {
+    NodePtr l = not_expr();
+    while (is_op("AND")) {
+      next();
+      l = binary("AND", std::move(l), not_expr());
+    }
+    return l;
+  }
+
+  NodePtr not_expr() {
+    if (is_op("NOT")) {
+      next();
+      auto n = std::make_unique<Node>(Node{NodeKind::Unary, {}, "NOT", {}, {}});
+      n->kids.push_back(not_expr());
+      return n;
+    }
+    return rel_expr();
+  }
+
+  NodePtr rel_expr() {
+    NodePtr l = add_expr();
+    while (peek().kind == Tok::Op &&
+           (peek().text == "=" || peek().text == "==" || peek().text == "!=" ||
+            peek().text == "<" || peek().text == "<=" || peek().text == ">" ||
+            peek().text == ">=" || peek().text == "$")) {
+      std::string op = next().text;
+      l = binary(op, std::move(l), add_expr());
+    }
+    return l;
+  }
+
+  NodePtr add_expr() {
+    NodePtr l = mul_expr();
+    while (is_op("+") || is_op("-")) {
+      std::string op = next().text;
+      l = binary(op, std::move(l), mul_expr());
+    }
+    return l;
+  }
+
+  NodePtr mul_expr() {
+    NodePtr l = unary_expr();
+    while (is_op("*") || is_op("/") || is_op("%")) {
+      std::string op = next().text;
+      l = binary(op, std::move(l), unary_expr());
+    }
+    return l;
+  }
+
+  NodePtr unary_expr() {
+    if (is_op("-") || is_op("+")) {
+      std::string op = next().text;
+      auto n = std::make_unique<Node>(Node{NodeKind::Unary, {}, op, {}, {}});
+      n->kids.push_back(unary_expr());
+      return n;
+    }
+    return primary();
+  }
+
+  NodePtr primary() {
+    const Token& t = next();
+    switch (t.kind) {
+      case Tok::Number: return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.number), {}, {}, {}});
+      case Tok::Text: return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.text), {}, {}, {}});
+      case Tok::Logical: return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.logical), {}, {}, {}});
+      case Tok::Nil: return std::make_unique<Node>(Node{NodeKind::Literal, Value(), {}, {}, {}});
+      case Tok::LParen: {
+        NodePtr n = expr();
+        if (next().kind != Tok::RParen) syntax_error(text_, "missing ')'");
+        return n;
+      }
+      case Tok::LBrace: {
+        auto n = std::make_unique<Node>(Node{NodeKind::ListLit, {}, {}, {}, {}});
+        if (peek().kind != Tok::RBrace) {
+          do {
+            n->kids.push_back(expr());
+          } while (peek().kind == Tok::Comma && (next(), true));
+        }
+        if (next().kind != Tok::RBrace) syntax_error(text_, "missing '}'");
+        return n;
+      }
+      case Tok::Name: {
+        std::string name = t.text;
+        if (peek().kind == Tok::LParen) {
+          next();
+          auto n = std::make_unique<Node>(Node{NodeKind::Call, {}, name, {}, {}});
+          if (peek().kind != Tok::RParen) {
+            while (true) {
+              if (peek().kind == Tok::Comma || peek().kind == Tok::RParen) {
+                n->kids.push_back(std::make_unique<Node>(Node{NodeKind::Literal, Value(), {}, {}, {}}));
+              } else {
+                n->kids.push_back(expr());
+              }
+              if (peek().kind != Tok::Comma) break;
+              next();
+            }
+          }
+          if (next().kind != Tok::RParen) syntax_error(text_, "missing ')'");
+          return n;
+        }
+        if (peek().kind == Tok::Arrow) {
+          next();
+          const Token& f = next();
+          if (f.kind != Tok::Name) syntax_error(text_, "field name expected after '->'");
+          if (name == "M" || name == "MEMVAR")
+            return std::make_unique<Node>(Node{NodeKind::Name, {}, "M->" + f.text, {}, {}});
+          return std::make_unique<Node>(Node{NodeKind::AliasField, {}, name, f.text, {}});
+        }
+        return std::make_unique<Node>(Node{NodeKind::Name, {}, name, {}, {}});
+      }
+      default: syntax_error(text_, "expression expected");
+    }
+  }
+
+  std::string_view text_;
+  std::vector<Token> toks_;
+  size_t pos_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation
+
+Value divide(const Value& a, const Value& b, bool modulo) {
+  if (b.number() == 0) {
+    Error e;
+    e.gen_code = kErrZeroDiv;
+    e.sub_code = modulo ? 1341 : 1340;
+    e.subsystem = "BASE";
+    e.description = "Zero divisor";
+    e.operation = modulo ? "%" : "/";
+    e.can_default = true;
+    return raise(std::move(e));
+  }
+  return modulo ? Value(std::fmod(a.number(), b.number())) : Value(a.number() / b.number());
+}
+
+Value arith(const std::string& op, const Value& a, const Value& b) {
+  if (op == "+") {
+    if (a.is_number() && b.is_number()) return a.number() + b.number();
+    if (a.is_text() && b.is_text()) return a.text() + b.text();
+    if (a.is_date() && b.is_number())
+      return Date{a.date().julian + static_cast<int32_t>(b.integer())};
+    if (a.is_number() && b.is_date())
+      return Date{b.date().julian + static_cast<int32_t>(a.integer())};
+    type_error(1081, "+");
+  }
+  if (op == "-") {
+    if (a.is_number() && b.is_number()) return a.number() - b.number();
+    if (a.is_text() && b.is_text()) {
+      // The run-time's text minus: trailing blanks of the left side move to the end.
+      std::string l = rtrim(a.text());
+      std::string r = b.text();
+      return l + r + space(a.text().size() - l.size());
+    }
+    if (a.is_date() && b.is_date()) return static_cast<double>(a.date().julian - b.date().julian);
+    if (a.is_date() && b.is_number())
+      return Date{a.date().julian - static_cast<int32_t>(b.integer())};
+    type_error(1082, "-");
+  }
+  if (!a.is_number() || !b.is_number()) type_error(op == "*" ? 1083 : op == "/" ? 1084 : 1085, op);
+  if (op == "*") return a.number() * b.number();
+  return divide(a, b, op == "%");
+}
+
+Value evaluate(const Node& n) {
+  switch (n.kind) {
+    case NodeKind::Literal: return n.literal;
+    case NodeKind::Name: {
+      if (n.name.rfind("M->", 0) == 0) {
+        std::string_view var = std::string_view(n.name).substr(3);
+        if (Value* p = find_var(var)) return *p;
+        return read_name(var);
+      }
+      return read_name(n.name);
+    }
+    case NodeKind::AliasField: {
+      FieldResolver* r = field_resolver();
+      if (!r) {
+        Error e;
+        e.gen_code = kErrNoAlias;
+        e.sub_code = 1002;
+        e.subsystem = "BASE";
+        e.description = "Alias does not exist";
+        e.operation = n.name;
+        raise(std::move(e));
+        return {};
+      }
+      return r->alias_field(n.name, n.field);
+    }
+    case NodeKind::Call: {
+      std::vector<Value> args;
+      args.reserve(n.kids.size());
+      for (const NodePtr& k : n.kids) args.push_back(evaluate(*k));
+      return call(n.name, args);
+    }
+    case NodeKind::ListLit: {
+      List items;
+      for (const NodePtr& k : n.kids) items.push_back(evaluate(*k));
+      return make_list(std::move(items));
+    }
+    case NodeKind::Unary: {
+      Value v = evaluate(*n.kids[0]);
+      if (n.name == "NOT") {
+        if (!v.is_logical()) type_error(1077, ".NOT.");
+        return !v.logical();
+      }
+      if (!v.is_number()) type_error(1080, n.name);
+      return n.name == "-" ? Value(-v.number()) : v;
+    }
+    case NodeKind::Binary: {
+      const std::string& op = n.name;
+      if (op == "AND" || op == "OR") {
+        Value l = evaluate(*n.kids[0]);
+        if (!l.is_logical()) type_error(op == "AND" ? 1078 : 1079, op);
+        if (op == "AND" && !l.logical()) return false;
+        if (op == "OR" && l.logical()) return true;
+        Value r = evaluate(*n.kids[1]);
+        if (!r.is_logical()) type_error(op == "AND" ? 1078 : 1079, op);
+        return r.logical();
+      }
+      Value l = evaluate(*n.kids[0]);
+      Value r = evaluate(*n.kids[1]);
+      if (op == "=") return equal(l, r);
+      if (op == "==") return exact_equal(l, r);
+      if (op == "!=") return !equal(l, r);
+      if (op == "<") return compare(l, r) < 0;
+      if (op == "<=") return compare(l, r) <= 0;
+      if (op == ">") return compare(l, r) > 0;
+      if (op == ">=") return compare(l, r) >= 0;
+      if (op == "$") {
+        if (!l.is_text() || !r.is_text()) type_error(1109, "$");
+        return l.text().empty() || r.text().find(l.text()) != std::string::npos;
+      }
+      return arith(op, l, r);
+    }
+  }
+  return {};
+}
+
+// Parses are kept by text. The cache is bounded: when full it starts again empty.
+constexpr size_t kCacheLimit = 8192;
+
+std::shared_ptr<const Node> parsed(std::string_view text) {
+  static std::unordered_map<std::string, std::shared_ptr<const Node>> cache;
+  auto it = cache.find(std::string(text));
+  if (it != cache.end()) return it->second;
+  Parser p(text, tokenize(text));
+  std::shared_ptr<const Node> n = p.parse_all();
+  if (cache.size() >= kCacheLimit) cache.clear();
+  cache.emplace(std::string(text), n);
+  return n;
+}
+
+}  // namespace
+
+Value eval(std::string_view text) {
+  std::shared_ptr<const Node> n = parsed(text);
+  return evaluate(*n);
+}
+
+Value compile_block(std::string_view text) {
+  std::shared_ptr<const Node> n = parsed(text);
+  return make_block([n](std::span<const Value>) { return evaluate(*n); }, std::string(text));
+}
+
+}  // namespace rt
