@@ -1,0 +1,39 @@
+#include "framework/core/resistance_registry.h"
+
+#include <functional>
+
+#include "platform/runtime/text.h"
+
+namespace qz {
+
+size_t ResistanceRegistry::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<std::string>{}(k.address);
+  return h ^ (std::hash<int64_t>{}(k.server) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+
+void ResistanceRegistry::add(ResistanceBinding binding) {
+  const size_t position = entries_.size();
+  // try_emplace keeps an existing key: the first binding of an address stays the one found.
+  trimmed_.try_emplace(Key{binding.server, rt::upper(rt::trim(binding.address))}, position);
+  untrimmed_.try_emplace(Key{binding.server, rt::upper(binding.address)}, position);
+  entries_.push_back(std::move(binding));
+}
+
+const ResistanceBinding* ResistanceRegistry::find(const Index& index,
+                                                  const std::vector<ResistanceBinding>& e,
+                                                  int64_t server, std::string address) {
+  auto it = index.find(Key{server, std::move(address)});
+  return it == index.end() ? nullptr : &e[it->second];
+}
+
+const ResistanceBinding* ResistanceRegistry::find_trimmed(int64_t server,
+                                                          std::string_view address) const {
+  return find(trimmed_, entries_, server, rt::upper(rt::trim(address)));
+}
+
+const ResistanceBinding* ResistanceRegistry::find_untrimmed(int64_t server,
+                                                            std::string_view address) const {
+  return find(untrimmed_, entries_, server, rt::upper(address));
+}
+
+}  // namespace qz

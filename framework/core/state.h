@@ -1,0 +1,217 @@
+// State holds every table of the framework: servers, system memory, bindings, circuits, branches,
+// resistances, idle entries and the step map. QZ_ON replaces it by an empty one; records are
+// appended and their positions (1-based, as the framework counts) never change until exit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/resistance_registry.h"
+#include "platform/runtime/value.h"
+
+namespace qz {
+
+// One entry of QZ_SERVERS, made by QZ_NEWSERVER. Counters (slots 4 to 15, 33, 34) only grow; ids
+// given from them are never reused.
+struct ServerRecord {
+  std::string name;                // 1
+  std::string type_keyword;        // 2
+  std::string eigenvalue;          // 3
+  int64_t atom_counter = 0;        // 4
+  int64_t shell_counter = 0;       // 5
+  int64_t subshell_counter = 0;    // 6
+  int64_t electron_counter = 0;    // 7
+  int64_t vessel_counter = 0;      // 8
+  int64_t reaction_counter = 0;    // 9
+  int64_t circuit_counter = 0;     // 10
+  int64_t branch_counter = 0;      // 11
+  int64_t resistance_counter = 0;  // 12
+  int64_t veto_counter = 0;        // 13
+  int64_t channel_counter = 0;     // 14
+  int64_t connection_counter = 0;  // 15
+  bool shutdown = false;           // 16
+  bool restart = false;            // 17
+  int64_t direction = 1;           // 18: 1 forward, 2 backward, 3 forward then backward, 4 backward
+  int64_t work_circuit = 0;        // 19: position in QZ_CIRCUITS, 0 = none
+  int64_t work_branch = 0;         // 20: position in QZ_BRANCHES, 0 = none
+  std::string input_channel;       // 21
+  bool connection_accepted = false;  // 22
+  std::string receive_veto;          // 23
+  std::string send_veto;             // 24
+  int64_t veto_reason = 0;           // 25: 1 connection request, 2 data arrived, 3 veto arrived
+  std::string received_veto;         // 26
+  int64_t last_mailbox_record = 0;   // 27
+  int64_t pending_request = 0;       // 28
+  rt::Value open_connections = rt::make_list();  // 29: list of mailbox record numbers
+  int64_t current_connection = 0;                // 30
+  bool first_poll = true;                        // 31
+  std::string main_resistance;                   // 32: a resistance address
+  int64_t class_counter = 0;                     // 33
+  int64_t object_counter = 0;                    // 34
+  std::string default_object_name;               // 35
+  int64_t default_object_id = 0;                 // 36
+  bool inside_method = false;                    // 37
+  std::string self_object_name;                  // 38
+};
+
+// QZ_SYSMEM: one record for the whole process, shared by all servers. Slots that start as 0 and
+// later hold texts or logicals are rt::Value; lists are shared with whoever reads them.
+struct SystemMemoryRecord {
+  rt::Value selected_atom = 0;                     // 1
+  rt::Value selected_shell = 0;                    // 2
+  rt::Value selected_subshell = 0;                 // 3
+  rt::Value domain = rt::make_list();              // 4: electron indexes
+  int64_t cursor = 0;                              // 5: position in the domain, 0 = none
+  rt::Value element_list_name = 0;                 // 6: 0 = none
+  std::string vdf_name;                            // 7: "" when no virtual data file is open
+  int64_t area_number = 1;                         // 8
+  rt::Value vdf_fields = rt::make_list();          // 9
+  int64_t details_atom_id = 0;                     // 10
+  int64_t details_shell_id = 0;                    // 11
+  int64_t details_subshell_id = 0;                 // 12
+  int64_t vdf_record = 0;                          // 13
+  int64_t vdf_record_count = 0;                    // 14
+  int64_t data_atom_id = 0;                        // 15
+  int64_t data_shell_id = 0;                       // 16
+  int64_t data_subshell_id = 0;                    // 17
+  rt::Value search_result = 0;                     // 18
+  rt::Value search_condition = 0;                  // 19
+  rt::Value firing_circuit = 0;                    // 20
+  rt::Value firing_branch = 0;                     // 21
+  rt::Value firing_resistance = 0;                 // 22
+  int64_t selected_connection = 0;                 // 23: position in QZ_CONNECTIONS, 0 = none
+  rt::Value target_servers = rt::make_list();      // 24: server names
+  std::string peer_name;                           // 25
+  std::string peer_type_keyword;                   // 26
+  std::string peer_eigenvalue;                     // 27
+  int64_t server_location = 1;                     // 28: 2 = servers in other processes
+  std::string shared_folder;                       // 29
+  bool system_events = false;                      // 30
+  rt::Value new_net_type = 0;                      // 31
+  std::string net_name;                            // 32
+  bool event_feedback = true;                      // 33
+  std::string start_data_server;                   // 34
+  std::string start_code_server;                   // 35
+  std::string start_veto_server;                   // 36
+  std::string start_fourth_server;                 // 37
+  std::string saved_alias;                         // 38
+  int64_t saved_recno = 0;                         // 39
+  bool shared_table_open = false;                  // 40
+  std::string shared_table_alias;                  // 41
+  bool saved_area_valid = false;                   // 42
+  bool layer3_active = false;                      // 43
+  bool layer3_bound = false;                       // 44
+  rt::Value vessel_atoms = rt::make_list();        // 45
+  int64_t vessel_atom_cursor = 0;                  // 46
+  rt::Value reaction_vessels = rt::make_list();    // 47
+  rt::Value reaction_atoms = rt::make_list();      // 48
+  rt::Value reaction_shells = rt::make_list();     // 49
+  rt::Value reaction_subshells = rt::make_list();  // 50
+  int64_t reaction_vessel_cursor = 0;              // 51
+  int64_t reaction_atom_cursor = 0;                // 52
+  int64_t reaction_shell_cursor = 0;               // 53
+  int64_t reaction_subshell_cursor = 0;            // 54
+};
+
+// One entry of QZ_CIRCUITS.
+struct CircuitRecord {
+  int64_t server = 0;               // 1
+  int64_t id = 0;                   // 2
+  std::string name;                 // 3
+  std::string main_resistance;      // 4: a resistance address, "" when none
+  std::string switch_text = "OFF";  // 5
+};
+
+// One entry of QZ_BRANCHES. A branch made before any circuit of its server has circuit id 0.
+struct BranchRecord {
+  int64_t server = 0;               // 1
+  int64_t circuit_id = 0;           // 2
+  int64_t id = 0;                   // 3: counts over all circuits of the server
+  std::string name;                 // 4
+  rt::Value parallel = 0;           // 5: kept for the program, no effect on firing
+  std::string switch_text = "OFF";  // 6
+};
+
+// One entry of QZ_RES. It holds no call text: it fires through the binding of its address.
+struct ResistanceRecord {
+  int64_t server = 0;      // 1
+  int64_t circuit_id = 0;  // 2
+  int64_t branch_id = 0;   // 3
+  int64_t id = 0;          // 4
+  std::string name;        // 5
+};
+
+// One entry of QZ_IDLE.
+struct IdleEntry {
+  int64_t server = 0;   // 1
+  std::string address;  // 2
+};
+
+// Step map entries.
+struct StepMapResistance {  // QZ_ESRES
+  std::string address;      // 1
+  int64_t base_line = 0;    // 2
+};
+struct StepMapGoal {    // QZ_ESGOAL
+  std::string address;  // 1
+  std::string goal;     // 2
+};
+struct StepMapStep {    // QZ_ESSTEP
+  std::string address;  // 1
+  std::string step;     // 2
+  int64_t first = 0;    // 3: first line, relative to the resistance's base line
+  int64_t last = 0;     // 4: last relative line
+};
+
+// An entry of one system event list of QZ_QZSYS; its fields come with the system events.
+struct SystemEventEntry {
+  rt::Value fields = rt::make_list();
+};
+
+inline constexpr size_t kSystemEventCount = 23;
+
+// The public variables of the framework. They live among the run-time's public variables, so
+// generated programs read and assign them by name; QZ_ON binds these references to them.
+struct FrameworkVars {
+  rt::Value* QZ_VISIBLE = nullptr;
+  rt::Value* QZ_AS = nullptr;
+  rt::Value* QZ_FLAG = nullptr;
+  rt::Value* QZ_FLAG2 = nullptr;
+  rt::Value* QZ_FLAG3 = nullptr;
+};
+
+struct State {
+  FrameworkVars vars;
+
+  std::vector<ServerRecord> QZ_SERVERS;
+  ResistanceRegistry QZ_RESISTANCES;
+  std::vector<CircuitRecord> QZ_CIRCUITS;
+  std::vector<BranchRecord> QZ_BRANCHES;
+  std::vector<ResistanceRecord> QZ_RES;
+  std::vector<IdleEntry> QZ_IDLE;
+  SystemMemoryRecord QZ_SYSMEM;
+  std::vector<std::vector<SystemEventEntry>> QZ_QZSYS;  // one list per system event 1 to 23
+  std::vector<StepMapResistance> QZ_ESRES;
+  std::vector<StepMapGoal> QZ_ESGOAL;
+  std::vector<StepMapStep> QZ_ESSTEP;
+  // The tables of the element store (QZ_ATOMS, QZ_SHELLS, QZ_SUBSHELLS, QZ_VARS, QZ_VESSELS,
+  // QZ_VSATOMS, QZ_REACTIONS, QZ_RITEMS, QZ_VDFSA, QZ_AREAS), of the objects (QZ_CLASSES,
+  // QZ_OBJECTS) and of messaging (QZ_VETOS, QZ_CHANNELS, QZ_CONNECTIONS, QZ_NETS, QZ_SAP) join
+  // here with their subsystems, each an empty vector of its record type.
+
+  // The active server: QZ_AS as a number; 0 before QZ_ON or the first server.
+  int64_t active_index() const;
+  // The record of the active server, null when QZ_AS is not a valid server index.
+  ServerRecord* active_server();
+  bool visible() const;   // QZ_VISIBLE is true
+  int64_t flag() const;   // QZ_FLAG as a number
+  int64_t flag2() const;  // QZ_FLAG2
+  int64_t flag3() const;  // QZ_FLAG3
+};
+
+// The process's State.
+State& state();
+
+}  // namespace qz
