@@ -1,0 +1,20 @@
+// GETNEWCODE issues worker codes from the counter file "mycode.txt", which holds the last code
+// issued as its digits right-aligned in 10 characters (20 once a code needs more than ten
+// digits), with no line end. The file is replaced whole and atomically: it always holds either
+// the old count or the new one, never a cut one.
+#pragma once
+
+#include <string_view>
+
+#include "platform/runtime/value.h"
+
+namespace app {
+
+inline constexpr std::string_view kCodeFile = "mycode.txt";
+
+// Draws the next worker code and advances the counter file. A missing or unreadable file counts
+// as 0. When the file cannot be replaced (read-only file or folder) it keeps its old content and
+// the new code is returned all the same, so the next call issues it again.
+rt::Value GETNEWCODE();
+
+}  // namespace app
