@@ -1,0 +1,15 @@
+// Message boxes of the GUI kit. Texts and titles are Windows-1256. A box blocks with its own event
+// loop; under the test driver (or on the offscreen platform) no box is shown: the driver records
+// the box and supplies the answer.
+#pragma once
+
+#include <string_view>
+
+namespace gui {
+
+void msg_box(std::string_view text, std::string_view title);    // OK, no icon, topmost
+bool msg_yes_no(std::string_view text, std::string_view title);  // question, Yes default; true Yes
+void msg_stop(std::string_view text, std::string_view title);   // stop icon, OK, topmost
+void msg_info(std::string_view text, std::string_view title);   // information icon, OK
+
+}  // namespace gui

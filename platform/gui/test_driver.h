@@ -1,0 +1,167 @@
+// The test driver: scripted steps that run inside the kit's real event loops (on Qt's offscreen
+// platform), one after another whenever the loop is idle, so a step that opens a form (a nested
+// loop) is followed by steps that act in that form. While a scenario runs, message boxes are not
+// shown: each one takes the next step, which must be an answer, and is recorded. A step that
+// fails records the failure and ends the scenario cleanly (every form is released); a watchdog
+// ends a scenario that stops making progress.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/kit_types.h"
+#include "platform/runtime/value.h"
+
+class QWidget;
+
+namespace gui::test {
+
+// Text as the user types or reads it: UTF-8 (u8"..." literals or plain ASCII).
+struct UserText {
+  std::string utf8;
+  UserText(const char* s) : utf8(s) {}
+  UserText(std::string s) : utf8(std::move(s)) {}
+  UserText(const char8_t* s) : utf8(reinterpret_cast<const char*>(s)) {}
+  UserText(std::u8string_view s) : utf8(reinterpret_cast<const char*>(s.data()), s.size()) {}
+};
+
+enum class Answer { Ok, Yes, No };
+
+// A message box the program showed while the driver ran.
+struct MessageRecord {
+  std::string kind;   // "MSGBOX", "MSGYESNO", "MSGSTOP", "MSGINFO"
+  std::string title;  // Windows-1256, as the program passed it
+  std::string text;
+  Answer answer = Answer::Ok;
+};
+
+class Scenario {
+ public:
+  Scenario();
+  ~Scenario();
+  Scenario(const Scenario&) = delete;
+  Scenario& operator=(const Scenario&) = delete;
+
+  // Chooses a menu item of the form's menu bar by its path of captions, from the bar down.
+  Scenario& choose_menu(std::string form, std::vector<UserText> path);
+  // Types into a text box key by key, after clearing it (the box's own rules apply: digits only,
+  // maximum length, read-only).
+  Scenario& type(std::string form, std::string control, UserText text, bool clear = true);
+  Scenario& tick(std::string form, std::string control, bool on = true);
+  // Picks a list item by its 1-based index, as a click on it would.
+  Scenario& pick(std::string form, std::string control, int index);
+  Scenario& pick_date(std::string form, std::string control, rt::Date date);
+  Scenario& click(std::string form, std::string control);
+  // Selects a grid row (1-based among the rows shown), as a click on it would.
+  Scenario& select_row(std::string form, std::string control, int row);
+  // Edits a grid cell in place: double click on (row, column), both 1-based, type the text, then
+  // Enter (confirm) or Escape.
+  Scenario& edit_cell(std::string form, std::string control, int row, int column, UserText text,
+                      bool confirm = true);
+  // Answers the message box that the previous step opened.
+  Scenario& answer(Answer answer);
+  // Closes a form through the window system (its caption's close button).
+  Scenario& close_window(std::string form);
+  // Saves a PNG picture of the form.
+  Scenario& save_picture(std::string form, std::string path);
+  // Runs an arbitrary check at this point; what it throws is recorded as a failure.
+  Scenario& check(std::function<void()> fn, std::string what = "check");
+
+  // Runs `entry` (which blocks in the kit's event loops) with the steps driven inside; returns
+  // when `entry` returns. What `entry` throws is thrown again here.
+  void run(const std::function<void()>& entry);
+  // The watchdog: a scenario whose steps make no progress for this long is ended as a failure.
+  void set_watchdog(std::chrono::milliseconds limit);
+
+  bool ok() const;
+  const std::vector<std::string>& failures() const;
+  const std::vector<MessageRecord>& messages() const;
+  std::size_t steps_done() const;
+  std::size_t steps_total() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Message boxes shown while no scenario ran (they were answered Ok, or No for a question).
+std::vector<MessageRecord> unscripted_messages();
+void clear_unscripted_messages();
+
+// Reading the kit's state, for tests.
+struct FormInfo {
+  std::string title;  // Windows-1256
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  Colour back;
+  bool no_minimize = false;
+  bool no_maximize = false;
+  bool no_size = false;
+  bool no_sysmenu = false;
+  bool topmost = false;
+  bool main = false;
+  std::string parent;
+  std::string icon;
+  bool visible = false;
+  bool right_to_left = false;  // the form's layout runs from the right
+};
+FormInfo form_info(std::string_view form);
+
+enum class MenuEntryKind { Popup, Item, Separator };
+struct MenuEntry {
+  int level = 1;  // 1 on the menu bar
+  MenuEntryKind kind = MenuEntryKind::Item;
+  std::string caption;  // Windows-1256; empty for a separator
+  bool enabled = true;
+  bool checked = false;
+};
+// The form's main menu in definition order.
+std::vector<MenuEntry> menu_entries(std::string_view form);
+
+struct ControlInfo {
+  std::string name;
+  std::string kind;  // "PICTURE", "LABEL", "TEXTBOX", "LISTBOX", "CHECKBOX", "DATEPICKER",
+                     // "BUTTON", "BROWSE"
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::string caption;  // Windows-1256
+  std::string font_name;
+  int font_size = 0;
+  Colour back;
+  Colour fore;
+  std::uint32_t style_at_creation = 0;  // the form's extended style when the control was made
+  bool right_to_left = false;           // the control's own layout runs from the right
+};
+// The controls of a form in creation order.
+std::vector<ControlInfo> controls(std::string_view form);
+ControlInfo control_info(std::string_view form, std::string_view control);
+
+// The texts a browse grid shows now (Windows-1256), row by row, and its column headers.
+std::vector<std::vector<std::string>> grid_rows(std::string_view form, std::string_view control);
+std::vector<std::string> grid_headers(std::string_view form, std::string_view control);
+// The items of a list box (Windows-1256).
+std::vector<std::string> list_items(std::string_view form, std::string_view control);
+// The text a text box shows now, as UTF-8 (what the user sees, replacements included).
+std::string shown_text_utf8(std::string_view form, std::string_view control);
+
+// Saves a PNG picture of a form now; false when the form is unknown or the file cannot be written.
+bool save_png(std::string_view form, const std::string& path);
+
+// The Qt widgets behind a form and a control (null when unknown), for checks the above lack.
+QWidget* form_widget(std::string_view form);
+QWidget* control_widget(std::string_view form, std::string_view control);
+
+// Destroys every form at once and clears the kit's pending state (between tests).
+void reset_kit();
+
+}  // namespace gui::test
