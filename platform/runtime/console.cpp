@@ -9,6 +9,7 @@ constexpr size_t kMaxLines = 10000;  // the sink keeps the newest lines only
 struct Sink {
   std::deque<std::string> lines;
   size_t touches = 0;
+  std::string color = "W/N";  // the run-time's default colours
 };
 Sink& sink() {
   static Sink s;
@@ -23,12 +24,30 @@ void console_print(std::string_view line) {
   if (s.lines.size() > kMaxLines) s.lines.pop_front();
 }
 
-void console_clear() { ++sink().touches; }
+void console_clear() {
+  ++sink().touches;
+}
 
-std::vector<std::string> console_lines() { return {sink().lines.begin(), sink().lines.end()}; }
+void console_set_color(std::string_view color) {
+  Sink& s = sink();
+  ++s.touches;
+  s.color = std::string(color);
+}
 
-void console_reset() { sink() = Sink{}; }
+std::string console_color() {
+  return sink().color;
+}
 
-size_t console_touches() { return sink().touches; }
+std::vector<std::string> console_lines() {
+  return {sink().lines.begin(), sink().lines.end()};
+}
+
+void console_reset() {
+  sink() = Sink{};
+}
+
+size_t console_touches() {
+  return sink().touches;
+}
 
 }  // namespace rt

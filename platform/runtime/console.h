@@ -10,6 +10,9 @@ namespace rt {
 
 void console_print(std::string_view line);  // one line
 void console_clear();                       // the screen is cleared
+// The colour of later output, as the run-time writes it ("BG+/RB"); the sink only remembers it.
+void console_set_color(std::string_view color);
+std::string console_color();
 std::vector<std::string> console_lines();
 void console_reset();
 // Number of times anything touched the console since the last reset.

@@ -79,4 +79,17 @@ void process_exit(int code) {
   throw ProcessExit(code);  // a test's exit function returned: unwind to the test
 }
 
+int process_entry(const std::function<void()>& body) {
+  try {
+    try {
+      body();
+    } catch (const QuitRequest&) {
+      // every running routine has unwound; the end work follows in process_exit
+    }
+    process_exit(0);
+  } catch (const ProcessExit& e) {
+    return e.exit_code;
+  }
+}
+
 }  // namespace rt

@@ -96,6 +96,11 @@ struct ProcessExit : Unwind {
 using ExitFunction = std::function<void(int)>;
 ExitFunction set_exit_function(ExitFunction fn);
 
+// The process entry: runs `body`; a normal end and a quit request both end the process through
+// process_exit(0), a process exit inside `body` with its own code. Returns that code when the exit
+// function returns (in tests).
+int process_entry(const std::function<void()>& body);
+
 // End work run by quit and process exit (closing all tables); later registrations run first.
 void add_end_work(std::function<void()> work);
 void run_end_work();
