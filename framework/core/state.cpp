@@ -1,15 +1,34 @@
 #include "framework/core/state.h"
 
+#include <cmath>
+
+#include "platform/runtime/variables.h"
+
 namespace qz {
 
 namespace {
-int64_t as_number(const rt::Value* v) {
-  return v ? v->integer() : 0;
+constexpr int64_t kNoServer = -1;  // matches no server and no record
+
+double as_number(const rt::Value* v) {
+  return v ? v->number() : 0;
 }
+
+void bind_var(rt::Value*& ref, std::string_view name, rt::Value initial) {
+  rt::declare_public(name);
+  ref = &rt::public_var(name);
+  *ref = std::move(initial);
+}
+
+State& the_state() {
+  static State s;
+  return s;
+}
+bool started = false;  // reset_state has run once
 }  // namespace
 
 int64_t State::active_index() const {
-  return as_number(vars.QZ_AS);
+  const double n = as_number(vars.QZ_AS);
+  return n == std::trunc(n) ? static_cast<int64_t>(n) : kNoServer;
 }
 
 ServerRecord* State::active_server() {
@@ -21,19 +40,31 @@ ServerRecord* State::active_server() {
 bool State::visible() const {
   return vars.QZ_VISIBLE && vars.QZ_VISIBLE->is_true();
 }
-int64_t State::flag() const {
+double State::flag() const {
   return as_number(vars.QZ_FLAG);
 }
-int64_t State::flag2() const {
+double State::flag2() const {
   return as_number(vars.QZ_FLAG2);
 }
-int64_t State::flag3() const {
+double State::flag3() const {
   return as_number(vars.QZ_FLAG3);
 }
 
+void reset_state() {
+  State& s = the_state();
+  s = State{};
+  bind_var(s.vars.QZ_VISIBLE, "QZ_VISIBLE", false);
+  bind_var(s.vars.QZ_AS, "QZ_AS", 0);
+  bind_var(s.vars.QZ_FLAG, "QZ_FLAG", 0);
+  bind_var(s.vars.QZ_FLAG2, "QZ_FLAG2", 0);
+  bind_var(s.vars.QZ_FLAG3, "QZ_FLAG3", 0);
+  s.QZ_QZSYS.resize(kSystemEventCount);
+  started = true;
+}
+
 State& state() {
-  static State s;
-  return s;
+  if (!started) reset_state();
+  return the_state();
 }
 
 }  // namespace qz

@@ -201,17 +201,22 @@ struct State {
   // QZ_OBJECTS) and of messaging (QZ_VETOS, QZ_CHANNELS, QZ_CONNECTIONS, QZ_NETS, QZ_SAP) join
   // here with their subsystems, each an empty vector of its record type.
 
-  // The active server: QZ_AS as a number; 0 before QZ_ON or the first server.
+  // The active server: QZ_AS as a whole number; 0 before the first server, -1 when QZ_AS holds
+  // a fraction (no server has that index).
   int64_t active_index() const;
   // The record of the active server, null when QZ_AS is not a valid server index.
   ServerRecord* active_server();
-  bool visible() const;   // QZ_VISIBLE is true
-  int64_t flag() const;   // QZ_FLAG as a number
-  int64_t flag2() const;  // QZ_FLAG2
-  int64_t flag3() const;  // QZ_FLAG3
+  bool visible() const;  // QZ_VISIBLE is true
+  // The definition modes, compared as numbers (a value that is no number counts as 0).
+  double flag() const;   // QZ_FLAG
+  double flag2() const;  // QZ_FLAG2
+  double flag3() const;  // QZ_FLAG3
 };
 
-// The process's State.
+// The process's State; on first use it is as QZ_ON leaves it.
 State& state();
+// Every table empty and the public variables bound and set to their initial values (QZ_ON).
+// After rt::reset_publics the references are stale until this runs again.
+void reset_state();
 
 }  // namespace qz

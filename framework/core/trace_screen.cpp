@@ -1,0 +1,38 @@
+#include "framework/core/trace_screen.h"
+
+#include "framework/core/state.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/text.h"
+
+namespace qz {
+
+std::string trace_value_text(const rt::Value& v) {
+  switch (v.type()) {
+    case rt::Type::Text:
+      return v.text();
+    case rt::Type::Number:
+      return rt::str(v.number());
+    case rt::Type::Logical:
+      return v.logical() ? ".T." : ".F.";
+    case rt::Type::Date:
+      return rt::dtoc(v.date());
+    case rt::Type::Nil:
+      return "NIL";
+    default:
+      return std::string(1, v.type_code());
+  }
+}
+
+void show_trace_screen(std::string_view title, std::initializer_list<TraceField> fields) {
+  if (!state().visible()) return;
+  rt::console_set_color(kTraceColor);
+  rt::console_clear();  // also puts the cursor home and drops pending input fields
+  rt::console_print(title);
+  rt::console_print("");
+  rt::console_print("");
+  for (const TraceField& f : fields)
+    rt::console_print(std::string(f.label) + trace_value_text(f.value));
+}
+
+}  // namespace qz
