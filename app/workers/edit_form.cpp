@@ -1,0 +1,81 @@
+// The edit form "winafradedt": opened on the worker selected in the search form's grid, filled
+// by its on-init block, and saved back into that same worker.
+#include "app/shell/right_to_left.h"
+#include "app/shell/worker_code.h"
+#include "app/workers/afrad_methods.h"
+#include "app/workers/edited_worker.h"
+#include "app/workers/form_style.h"
+#include "app/workers/open_flag.h"
+#include "app/workers/worker_form.h"
+#include "app/workers/worker_record.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/message_boxes.h"
+#include "platform/gui/properties.h"
+#include "platform/runtime/text.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kForm = "winafradedt";
+constexpr const char* kSearchForm = "winbrowse";
+constexpr const char* kFlag = "VISIBLE3";
+
+void close_edit_form(const rt::Value& self) {
+  set_flag_false(self, kFlag);
+  gui::do_method(kForm, "Release");
+  forget_edited_worker();
+}
+}  // namespace
+
+rt::Value AFRAD_RECEDIT(const rt::Value& self) {
+  long long n = gui::get_property(kSearchForm, "browse1", "value").integer();
+  dbf::select_alias("afrad");
+  dbf::go(static_cast<int>(n));  // 0: the end-of-table position
+  if (flag_is_false(self, kFlag)) {
+    set_flag_true(self, kFlag);
+    define_worker_form(edit_variant());
+    switch_right_to_left("Winafradedt");
+    gui::activate(kForm);
+  }
+  // The search form may have been closed while the edit form was open.
+  if (gui::form_exists(kSearchForm)) {
+    gui::do_method(kSearchForm, "browse1", "Refresh");
+    gui::do_method(kSearchForm, "browse1", "SetFocus");
+  }
+  return 0;
+}
+
+rt::Value AFRAD_RECLOAD(const rt::Value&) {
+  dbf::select_alias("afrad");
+  remember_edited_worker();
+  load_worker_controls(kForm);
+  return 0;
+}
+
+rt::Value AFRAD_SAVEEDT(const rt::Value& self) {
+  dbf::select_alias("afrad");
+  if (go_to_edited_worker() == EditedWorker::Gone) {
+    // Deleted from the search form while this form was open: nothing to write into, and no code
+    // is drawn. The operator is told, since the typed changes go nowhere.
+    close_edit_form(self);
+    gui::msg_box(rt::ar(u8"لم يتم الحفظ لأن هذا الفرد قد حذف"), rt::ar(u8"عفوا"));
+    return 0;
+  }
+  dbf::put("F_CODE", GETNEWCODE());
+  store_worker_controls(kForm);
+  store_over_notes(kForm);
+  store_index_texts();
+  store_last_task(kForm);
+  close_edit_form(self);
+  return 0;
+}
+
+rt::Value AFRAD_CLOSEWINDOWEDT(const rt::Value& self) {
+  gui::do_method(kForm, "Release");
+  set_flag_false(self, kFlag);
+  forget_edited_worker();
+  return 0;
+}
+
+}  // namespace app
