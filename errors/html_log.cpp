@@ -1,0 +1,80 @@
+#include "errors/html_log.h"
+
+#include "errors/kit_link.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
+
+namespace errsys {
+
+namespace {
+// Writes go out only for an open handle while the log is switched on.
+bool writable(int handle) { return handle > 0 && kit_log_switch(); }
+}  // namespace
+
+int HTML_ERRORLOG() {
+  int handle = -1;
+  if (!kit_log_switch()) return handle;
+  const std::string path = kit_log_path();
+  if (!rt::file_exists(path)) {
+    handle = HTML_INI(path, kLogTitle);
+    if (handle > 0) HTML_LINE(handle);
+  } else {
+    handle = rt::fopen_rw(path);
+    if (handle > 0) rt::fseek_end(handle);
+  }
+  return handle;
+}
+
+int HTML_INI(std::string_view path, std::string_view title) {
+  if (!kit_log_switch()) return -1;
+  const int handle = rt::fcreate(path);
+  if (handle <= 0) {
+    kit_msg_stop(std::string(kCantOpenLog) + std::string(path), "Error");
+    return -1;
+  }
+  std::string head = "<HTML><HEAD><TITLE>";
+  head += title;
+  head += "</TITLE></HEAD>";
+  head += kLogStyleSheet;
+  head += "<BODY>";
+  head += rt::kCrLf;
+  rt::fwrite(handle, head);
+  std::string heading = "<H1 Align=Center>";
+  heading += title;
+  heading += "</H1><BR>";
+  heading += rt::kCrLf;
+  rt::fwrite(handle, heading);
+  return handle;
+}
+
+void HTML_LINETEXT(int handle, std::string_view text) {
+  if (!writable(handle)) return;
+  rt::fwrite(handle, rt::rtrim(text) + "<BR>" + std::string(rt::kCrLf));
+}
+
+void HTML_LINE(int handle) {
+  if (!writable(handle)) return;
+  rt::fwrite(handle, "<HR>" + std::string(rt::kCrLf));
+}
+
+void HTML_END(int handle) {
+  if (!writable(handle)) return;
+  rt::fwrite(handle, "</BODY></HTML>");
+  rt::fclose(handle);
+}
+
+std::string default_log_path(std::string_view exe_path) {
+  constexpr char kSeparator = '/';
+  constexpr size_t kDriveLength = 2;  // a path without any folder keeps its first two characters
+  const size_t last = exe_path.rfind(kSeparator);
+  const std::string_view folder =
+      last == std::string_view::npos ? exe_path.substr(0, kDriveLength) : exe_path.substr(0, last);
+  return std::string(folder) + kSeparator + std::string(kLogFileName);
+}
+
+void _SETERRORLOGFILE(std::string_view path) {
+  set_kit_log_path(rt::trim(path).empty() ? default_log_path(kit_exe_file_name())
+                                          : std::string(path));
+}
+
+}  // namespace errsys

@@ -1,0 +1,75 @@
+#include "tools/workfolder/work_folder.h"
+
+#include <system_error>
+
+#include "platform/dbf/table.h"
+#include "tools/workfolder/background_pictures.h"
+#include "tools/workfolder/table_layouts.h"
+#include "tools/workfolder/task_template.h"
+
+namespace workfolder {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTemplateTable = "thelist.dbf";
+
+bool fill_template(const fs::path& path) {
+  dbf::OpenFailure why = dbf::OpenFailure::None;
+  int os_code = 0;
+  auto table = dbf::Table::open(path.string(), false, why, os_code);
+  if (!table) return false;
+  const int code = table->field_index("F_BANCODE");
+  const int text = table->field_index("F_BANTEXT");
+  const int type = table->field_index("F_BANTYPE");
+  for (const TemplateItem& item : task_template()) {
+    const int rec = table->append_blank();
+    if (rec == 0 || !table->write(rec, code, item.code) || !table->write(rec, text, item.text) ||
+        !table->write(rec, type, item.type)) {
+      return false;
+    }
+  }
+  table->commit();
+  return true;
+}
+
+}  // namespace
+
+Outcome make_work_folder(const fs::path& folder) {
+  Outcome out;
+  std::error_code ec;
+  fs::create_directories(folder / "data", ec);
+  fs::create_directories(folder / "Image", ec);
+
+  for (const TableLayout& layout : table_layouts()) {
+    const std::string name = "data/" + layout.file;
+    const fs::path path = folder / "data" / layout.file;
+    if (fs::exists(path, ec)) {
+      out.kept.push_back(name);
+      continue;
+    }
+    bool ok = dbf::Table::create(path.string(), layout.fields);
+    if (ok && layout.file == kTemplateTable) ok = fill_template(path);
+    (ok ? out.made : out.failed).push_back(name);
+  }
+
+  struct Picture {
+    const char* name;
+    int width;
+    int height;
+  };
+  for (const Picture& pic : {Picture{"Image/mainback.jpg", kMainBackWidth, kMainBackHeight},
+                             Picture{"Image/back.jpg", kBackWidth, kBackHeight}}) {
+    const fs::path path = folder / pic.name;
+    if (fs::exists(path, ec)) {
+      out.kept.push_back(pic.name);
+      continue;
+    }
+    (write_background(path.string(), pic.width, pic.height) ? out.made : out.failed)
+        .push_back(pic.name);
+  }
+  return out;
+}
+
+}  // namespace workfolder
