@@ -40,8 +40,12 @@ struct HandlingGuard {
   HandlingGuard& operator=(const HandlingGuard&) = delete;
 };
 
-std::string number_text(long long n) { return rt::trim(rt::str(static_cast<double>(n))); }
-std::string today_text() { return rt::dtoc(rt::today()); }
+std::string number_text(long long n) {
+  return rt::trim(rt::str(static_cast<double>(n)));
+}
+std::string today_text() {
+  return rt::dtoc(rt::today());
+}
 const std::string kCrLf(rt::kCrLf);
 }  // namespace
 
@@ -71,8 +75,8 @@ rt::Value DEFERROR(const rt::Value& error_object) {
 
   const int handle = HTML_ERRORLOG();
   const std::string headline = error_headline(e);
-  HTML_LINETEXT(handle, "<p class=\"updated\">Date: " + today_text() + "  " +
-                            "Time: " + rt::time_text());
+  HTML_LINETEXT(handle,
+                "<p class=\"updated\">Date: " + today_text() + "  " + "Time: " + rt::time_text());
   HTML_LINETEXT(handle, headline + "</p>");
 
   std::string details = headline + kCrLf + kCrLf + "Error Details:" + kCrLf;

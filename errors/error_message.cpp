@@ -5,7 +5,9 @@
 namespace errsys {
 
 namespace {
-std::string number_text(double n) { return rt::trim(rt::str(n)); }
+std::string number_text(double n) {
+  return rt::trim(rt::str(n));
+}
 }  // namespace
 
 std::string ERRORMESSAGE(const rt::Error& e) {

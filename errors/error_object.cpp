@@ -9,8 +9,17 @@ namespace errsys {
 namespace {
 constexpr const char* kClassName = "ERROR";
 // Member positions, in the order of the class's member list.
-enum Member { kGenCode, kOsCode, kSubCode, kSubSystem, kDescription, kOperation, kFileName,
-              kSeverity, kCanDefault };
+enum Member {
+  kGenCode,
+  kOsCode,
+  kSubCode,
+  kSubSystem,
+  kDescription,
+  kOperation,
+  kFileName,
+  kSeverity,
+  kCanDefault
+};
 
 const rt::ClassRef& error_class() {
   static const rt::ClassRef cls = [] {

@@ -8,7 +8,9 @@ namespace errsys {
 
 namespace {
 // Writes go out only for an open handle while the log is switched on.
-bool writable(int handle) { return handle > 0 && kit_log_switch(); }
+bool writable(int handle) {
+  return handle > 0 && kit_log_switch();
+}
 }  // namespace
 
 int HTML_ERRORLOG() {

@@ -8,9 +8,13 @@ namespace errsys {
 
 namespace {
 // Addresses and call texts are compared trimmed and upper-cased (a to z only), exactly.
-std::string key(std::string_view s) { return rt::upper(rt::trim(s)); }
+std::string key(std::string_view s) {
+  return rt::upper(rt::trim(s));
+}
 
-std::string number_text(int64_t n) { return rt::trim(rt::str(static_cast<double>(n))); }
+std::string number_text(int64_t n) {
+  return rt::trim(rt::str(static_cast<double>(n)));
+}
 }  // namespace
 
 size_t QZ_ESARES(std::string_view address, int64_t base_line) {
@@ -55,15 +59,14 @@ std::string QZ_ESMAP(std::string_view routine_name, int64_t line) {
       const int64_t relative = line - res.base_line;
       if (goal_found) {
         for (const qz::StepMapStep& step : st.QZ_ESSTEP) {
-          if (key(step.address) == address_key && step.first <= relative &&
-              step.last >= relative) {
+          if (key(step.address) == address_key && step.first <= relative && step.last >= relative) {
             result += " Step: " + step.step;
             break;
           }
         }
       }
-      result += " Resistance: " + address + " Line: " + number_text(relative) + " ( " +
-                call_text + " , " + number_text(line) + " ) " + std::string(rt::kCrLf);
+      result += " Resistance: " + address + " Line: " + number_text(relative) + " ( " + call_text +
+                " , " + number_text(line) + " ) " + std::string(rt::kCrLf);
       break;
     }
     break;  // only the first matching binding counts
@@ -76,7 +79,8 @@ std::string QZ_ESMAP(std::string_view routine_name, int64_t line) {
 void register_step_map() {
   QZ_ESARES(kMainAddress, kMainBaseLine);
   QZ_ESAGOAL(kMainAddress, kMainGoal);
-  for (const StepRow& row : step_rows()) QZ_ESASTEP(kMainAddress, rt::ar(row.text), row.first, row.last);
+  for (const StepRow& row : step_rows())
+    QZ_ESASTEP(kMainAddress, rt::ar(row.text), row.first, row.last);
 }
 
 }  // namespace errsys

@@ -8,6 +8,8 @@ constexpr StepRow kStepRows[] = {
 };
 }  // namespace
 
-std::span<const StepRow> step_rows() { return kStepRows; }
+std::span<const StepRow> step_rows() {
+  return kStepRows;
+}
 
 }  // namespace errsys

@@ -1,12 +1,13 @@
 // DEFERROR's answers: the three quiet errors leave the program running without a trace, every
 // other error ends it; ERRORSYS's start-up of the kit and the default log path; the kit's own
 // fatal errors.
+#include "errors/error_handler.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "error_road_fixture.h"
-#include "errors/error_handler.h"
 #include "errors/html_log.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/kit_state.h"
@@ -161,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, DefaultPathTest,
     ::testing::Values(PathCase{"/opt/hotel/bin/hotel", "/opt/hotel/bin/ErrorLog.htm"},
                       PathCase{"/Home/Hotel Tasks/hotel", "/Home/Hotel Tasks/ErrorLog.htm"},
-                      PathCase{"/hotel", "/ErrorLog.htm"},
-                      PathCase{"hotel", "ho/ErrorLog.htm"}));
+                      PathCase{"/hotel", "/ErrorLog.htm"}, PathCase{"hotel", "ho/ErrorLog.htm"}));
 
 TEST_F(HandlerTest, KitFatalErrorIsLoggedWithItsCallersAndShown) {
   try {
@@ -177,7 +177,9 @@ TEST_F(HandlerTest, KitFatalErrorIsLoggedWithItsCallersAndShown) {
   const std::string version = gui::kit_version();
   EXPECT_EQ(normalized_log(), log_head() +
                                   "Date: D  Time: T<BR>\r\n"
-                                  "Error: " + version + "<BR>\r\n"
+                                  "Error: " +
+                                  version +
+                                  "<BR>\r\n"
                                   "Window: winx is not defined. Program terminated.<BR>\r\n"
                                   "Called from DOMETHOD(3)\r\n<BR>\r\n"
                                   "Called from AFRAD:WINDOW(7)\r\n<BR>\r\n"
@@ -196,8 +198,7 @@ TEST_F(HandlerTest, KitFatalErrorWithFalseAddsNoTerminationNote) {
     rt::call("MSGKITERROR", {rt::Value("Control: x Of win1 Not defined."), rt::Value(false)});
   } catch (const rt::ProcessExit&) {
   }
-  EXPECT_NE(normalized_log().find("Control: x Of win1 Not defined.<BR>\r\n<HR>"),
-            std::string::npos)
+  EXPECT_NE(normalized_log().find("Control: x Of win1 Not defined.<BR>\r\n<HR>"), std::string::npos)
       << normalized_log();
 }
 

@@ -28,8 +28,7 @@ class LogTest : public ErrorRoadTest {
   }
 };
 
-const char* const kEventHeadline =
-    "Error BASE/1003  Variable does not exist: MYOUT";
+const char* const kEventHeadline = "Error BASE/1003  Variable does not exist: MYOUT";
 
 rt::Error variable_error() {
   rt::Error e;
@@ -72,10 +71,11 @@ TEST_F(LogTest, SecondErrorAppendsRightAfterTheFirstEndTag) {
     opendb.line(9);
     ASSERT_EQ(raise_fatal(open), 0);
   }
-  const std::string second = entry(
-      "Error DBFNTX/1021  Open error: data/thedetails.dbf (DOS Error 2)",
-      {"", "Called From:  Goal: Main Step: Call Procedure OpenDB Resistance: "
-           "Circuits\\Main\\Main\\Main Line: 1 ( R8555908324_1() , 54 ) \r\n"});
+  const std::string second =
+      entry("Error DBFNTX/1021  Open error: data/thedetails.dbf (DOS Error 2)",
+            {"",
+             "Called From:  Goal: Main Step: Call Procedure OpenDB Resistance: "
+             "Circuits\\Main\\Main\\Main Line: 1 ( R8555908324_1() , 54 ) \r\n"});
   EXPECT_EQ(normalized_log(), first + second);
   EXPECT_EQ(exit_codes_, (std::vector<int>{0, 0}));
 }

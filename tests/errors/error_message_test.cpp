@@ -1,8 +1,9 @@
 // ERRORMESSAGE over a table of error objects, called by name as the handler's callers do, and the
 // operating-system code part of a log entry's headline.
+#include "errors/error_message.h"
+
 #include <gtest/gtest.h>
 
-#include "errors/error_message.h"
 #include "errors/error_object.h"
 #include "errors/register.h"
 #include "platform/runtime/routines.h"
@@ -53,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0, "Error BASE/1003  Variable does not exist: MYOUT"},
         MessageCase{"SeverityOneIsAWarning", 1, "TERM", 5, "Printer not ready", "", "", 0,
                     "Warning TERM/5  Printer not ready"},
-        MessageCase{"SeverityZeroIsAWarningToo", 0, "BASE", 7, "x", "", "", 0,
-                    "Warning BASE/7  x"},
+        MessageCase{"SeverityZeroIsAWarningToo", 0, "BASE", 7, "x", "", "", 0, "Warning BASE/7  x"},
         MessageCase{"MissingPartsGiveQuestionMarks", 3, rt::Value(), rt::Value(), rt::Value(), "",
                     "DOMETHOD", 0, "Error ???/???: DOMETHOD"},
         MessageCase{"WrongTypesGiveQuestionMarks", 2, 12, "1001", 99, "", "", 0, "Error ???/???"},

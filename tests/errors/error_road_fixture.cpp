@@ -18,7 +18,8 @@
 namespace errsys::testing {
 
 const char* const kMainLine140 =
-    "Called From:  Goal: Main Step: Activate window Resistance: Circuits\\Main\\Main\\Main Line: 87 "
+    "Called From:  Goal: Main Step: Activate window Resistance: Circuits\\Main\\Main\\Main Line: "
+    "87 "
     "( R8555908324_1() , 140 ) \r\n";
 
 void ErrorRoadTest::SetUp() {

@@ -41,8 +41,8 @@ rt::Error make_error(int gen_code, int os_code, std::string description, std::st
                      std::string operation = {});
 
 // What an error log looks like, piece by piece, for expected texts.
-std::string log_head();                       // head, title and rule line of a new log
+std::string log_head();  // head, title and rule line of a new log
 std::string entry(const std::string& headline, const std::vector<std::string>& stack_lines);
-extern const char* const kMainLine140;        // the mapped line of an event action
+extern const char* const kMainLine140;  // the mapped line of an event action
 
 }  // namespace errsys::testing

@@ -1,10 +1,11 @@
 // The step map: the registered data, the lookup QZ_ESMAP for the program's call levels, and the
 // lookup's answers for partly mapped bindings.
+#include "errors/step_map.h"
+
 #include <gtest/gtest.h>
 
 #include "errors/init_main.h"
 #include "errors/register.h"
-#include "errors/step_map.h"
 #include "errors/step_map_data.h"
 #include "framework/core/state.h"
 #include "platform/runtime/routines.h"
@@ -108,10 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"LinePastEveryStepHasNoStep", "R8555908324_1", 2000,
                   "Called From:  Goal: Main Resistance: Circuits\\Main\\Main\\Main Line: 1947 ( "
                   "R8555908324_1() , 2000 ) \r\n"},
-        LevelCase{"Method", "AFRAD:WINDOW", 12, ""},
-        LevelCase{"CodeBlock", "(b)ERRORSYS", 3, ""},
-        LevelCase{"KitRoutine", "_ACTIVATEWINDOW", 40, ""},
-        LevelCase{"Main", "MAIN", 9, ""},
+        LevelCase{"Method", "AFRAD:WINDOW", 12, ""}, LevelCase{"CodeBlock", "(b)ERRORSYS", 3, ""},
+        LevelCase{"KitRoutine", "_ACTIVATEWINDOW", 40, ""}, LevelCase{"Main", "MAIN", 9, ""},
         LevelCase{"BoundButUnmapped", "WIN32EVENTS", 1, ""},
         LevelCase{"OtherRoutine", "OPENDB", 4, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -134,18 +133,18 @@ TEST_F(StepMapTest, GoalWithoutResistanceEntryGivesTheGoalAlone) {
 TEST_F(StepMapTest, ResistanceWithoutGoalGivesNoGoalAndNoStep) {
   qz::state().QZ_RESISTANCES.add({1, "NOGOAL()", "R\\NoGoal"});
   EXPECT_EQ(rt::call("QZ_ESARES", {rt::Value("R\\NoGoal"), rt::Value(100)}).number(), 2);
-  rt::call("QZ_ESASTEP", {rt::Value("R\\NoGoal"), rt::Value("never shown"), rt::Value(1),
-                          rt::Value(9)});
+  rt::call("QZ_ESASTEP",
+           {rt::Value("R\\NoGoal"), rt::Value("never shown"), rt::Value(1), rt::Value(9)});
   EXPECT_EQ(esmap("NOGOAL", 105),
             "Called From:  Resistance: R\\NoGoal Line: 5 ( NOGOAL() , 105 ) \r\n");
 }
 
 TEST_F(StepMapTest, RepeatedEntriesAreAppendedAgain) {
   EXPECT_EQ(rt::call("QZ_ESARES", {rt::Value(kMain), rt::Value(0)}).number(), 2);
-  EXPECT_EQ(rt::call("QZ_ESASTEP", {rt::Value(kMain), rt::Value("again"), rt::Value(87),
-                                    rt::Value(87)})
-                .number(),
-            1017);
+  EXPECT_EQ(
+      rt::call("QZ_ESASTEP", {rt::Value(kMain), rt::Value("again"), rt::Value(87), rt::Value(87)})
+          .number(),
+      1017);
   // The first entries still win.
   EXPECT_NE(esmap("R8555908324_1", 140).find("Step: Activate window Resistance:"),
             std::string::npos);
