@@ -21,12 +21,15 @@ int select_free();                       // the lowest free area becomes current
 bool select_alias(std::string_view alias);  // raises "Alias does not exist" when unknown
 int area_of(std::string_view alias);     // 0 when no open area has that alias
 
-// Opens a table in the current area (closing what it held). The alias defaults to the file's base
-// name. Shared when `shared` is true or the run-time's exclusive setting is off, else exclusive.
-// Errors: open error 21 with operating-system code 2 for
-// a missing file, 32 for a table another process holds, can-default true; a corrupt table is an
-// open error too. Returns false when the open failed.
-bool use(std::string_view path, std::string_view alias = {}, bool shared = false);
+// Opens a table in the current area (closing what it held) and goes to its first record. The
+// path is the system's ("data\afrad.dbf"; ".dbf" is added when the name has no extension). The
+// alias defaults to the file's base name; an alias another area holds is refused. Shared when
+// `shared` is true or the run-time's exclusive setting is off, else exclusive.
+// Errors: open error 21 with operating-system code 2 for a missing file, 32 for a table another
+// opener holds, can-default true; a corrupt table is an open error too. Returns false when the
+// open failed (the area is then closed). Clears the network-error flag first.
+bool use(std::string_view path, std::string_view alias = {}, bool shared = false,
+         bool read_only = false);
 void close_area();  // the current area
 void close_all();
 bool used();        // the current area holds an open table
@@ -43,15 +46,18 @@ void go_top();       // the first record that passes the filter
 void go_bottom();
 void skip(int n = 1);  // over the records that pass the filter
 
-// Fields of the current record of the current area.
+// Fields of the current record of the current area. An unknown field raises error 14; a value the
+// field cannot hold raises 33 (type, read-only table) or 34 (a number too wide). In shared use
+// a write needs the record (or file) lock, else error 38.
 rt::Value get(std::string_view field);
 void put(std::string_view field, const rt::Value& value);
 bool has_field(std::string_view field);
 int field_count();
 std::string field_name(int index);  // 1-based
 
-// Appends a blank record and makes it current (locks it when the table is shared). Fails with
-// append lock error 40 (can-default true) when the lock cannot be had.
+// Appends a blank record and makes it current (locks it when the table is shared and the file
+// lock is not held). Fails with append lock error 40 (can-default true) when the lock cannot be
+// had; then returns false. Clears the network-error flag first.
 bool append_blank();
 
 // Locate: from the top, the first record for which the condition block returns true; found()
@@ -62,17 +68,24 @@ void locate(const rt::Value& condition);
 void continue_locate();
 bool found();
 
-// Filter: a condition block that navigation honours; nil removes it.
+// Filter: a condition block that navigation honours; nil removes it. Going by record number
+// ignores it. The block is called with its area current and on the record tested.
 void set_filter(const rt::Value& condition, std::string text = {});
 std::string filter_text();
+// Whether record `recno` of `area` passes that area's filter (true without one), for code that
+// lists an area's records; the current area and its record are as they were afterwards.
+bool passes_filter(int area, int recno);
 
-// Deletion marks and pack.
+// Deletion marks and pack. Marks at the end-of-table position change nothing. Pack needs
+// exclusive use (error 37 otherwise) and goes to the first record afterwards.
 void delete_record();
 void recall();
 bool deleted();
-void pack();  // needs exclusive use
+void pack();
 
-// Locks between processes and commit.
+// Locks between processes and commit (the scheme is in table_locks.h). A failed lock returns
+// false and raises nothing. A record lock adds to the locks the area holds; unlock() releases
+// them all with the file lock.
 bool file_lock();
 bool record_lock(int recno = 0);  // 0: the current record
 void unlock();
@@ -86,7 +99,7 @@ void set_neterr(bool on);
 Table* table(int area = 0);  // 0: the current area
 
 // Installs the engine into the run-time's name resolution and end work (closing every table at
-// quit and exit). Called once at start-up; tests call it too.
+// quit and exit). Called at start-up; tests call it too (a second call changes nothing).
 void install();
 
 }  // namespace dbf

@@ -1,0 +1,177 @@
+#include "platform/dbf/engine_errors.h"
+
+#include <fmt/format.h>
+
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+
+namespace dbf {
+
+namespace {
+
+constexpr int kSubOpen = 1001;
+constexpr int kSubAlias = 1002;
+constexpr int kSubNoField = 1003;
+constexpr int kSubWrite = 1011;
+constexpr int kSubDataType = 1020;
+constexpr int kSubDataWidth = 1021;
+constexpr int kSubUnlocked = 1022;
+constexpr int kSubAppendLock = 1024;
+constexpr int kSubNotUsed = 2001;
+
+[[noreturn]] void raise_fatal(rt::Error e) {
+  rt::raise(e);
+  throw rt::ErrorThrown(std::move(e));  // raise() returns only for errors that can default
+}
+
+}  // namespace
+
+void raise_open_error(std::string_view path, OpenFailure why, int os_code,
+                      std::string_view reason) {
+  rt::Error e;
+  e.gen_code = rt::kErrOpen;
+  e.os_code = os_code;
+  e.sub_code = kSubOpen;
+  e.subsystem = std::string(kSubsystem);
+  e.operation = "USE";
+  e.filename = std::string(path);
+  e.can_default = true;
+  switch (why) {
+    case OpenFailure::NotFound:
+      e.description = "Open error: the table file does not exist";
+      break;
+    case OpenFailure::Sharing:
+      e.description = "Open error: the table is in use by another process";
+      break;
+    case OpenFailure::Corrupt:
+      e.description = fmt::format("Open error: the table is corrupt ({})", reason);
+      break;
+    default:
+      e.description = reason.empty() ? std::string("Open error: the file cannot be opened")
+                                     : fmt::format("Open error: {}", reason);
+      break;
+  }
+  rt::raise(std::move(e));
+}
+
+void raise_append_error(const Table& table, AppendFailure why) {
+  rt::Error e;
+  e.subsystem = std::string(kSubsystem);
+  e.operation = "APPEND BLANK";
+  e.filename = table.path();
+  switch (why) {
+    case AppendFailure::LockFailed:
+      e.gen_code = rt::kErrAppendLock;
+      e.sub_code = kSubAppendLock;
+      e.description = "Append lock failed: the new record could not be locked";
+      e.can_default = true;
+      rt::raise(std::move(e));
+      return;
+    case AppendFailure::ReadOnly:
+      e.gen_code = rt::kErrDataType;
+      e.sub_code = kSubDataType;
+      e.description = "Append refused: the table is open read-only";
+      break;
+    default:
+      e.gen_code = rt::kErrWrite;
+      e.sub_code = kSubWrite;
+      e.description = "Write error: the new record could not be written to the file";
+      break;
+  }
+  raise_fatal(std::move(e));
+}
+
+void raise_write_error(const Table& table, std::string_view field, WriteStatus why,
+                       const rt::Value& value) {
+  rt::Error e;
+  e.subsystem = std::string(kSubsystem);
+  e.operation = rt::upper(field);
+  e.filename = table.path();
+  int index = table.field_index(field);
+  const FieldDef* f = index >= 0 ? &table.fields()[static_cast<size_t>(index)] : nullptr;
+  switch (why) {
+    case WriteStatus::WrongType:
+      e.gen_code = rt::kErrDataType;
+      e.sub_code = kSubDataType;
+      e.description = fmt::format("Data type error: field {} takes a {}, not a value of type {}",
+                                  e.operation, field_type_name(f ? f->type : '?'),
+                                  value.type_code());
+      break;
+    case WriteStatus::TooWide:
+      e.gen_code = rt::kErrDataWidth;
+      e.sub_code = kSubDataWidth;
+      e.description =
+          f ? fmt::format("Data width error: the number does not fit field {} (width {}, {} "
+                          "decimals)",
+                          e.operation, f->length, f->decimals)
+            : std::string("Data width error");
+      break;
+    case WriteStatus::NotWritable:
+      e.gen_code = rt::kErrDataType;
+      e.sub_code = kSubDataType;
+      e.description = fmt::format("Data type error: field {} of type {} cannot be written",
+                                  e.operation, f ? field_type_name(f->type) : "unknown");
+      break;
+    case WriteStatus::ReadOnly:
+      e.gen_code = rt::kErrDataType;
+      e.sub_code = kSubDataType;
+      e.description = "Write refused: the table is open read-only";
+      break;
+    default:
+      e.gen_code = rt::kErrWrite;
+      e.sub_code = kSubWrite;
+      e.description = "Write error: the field could not be written to the file";
+      break;
+  }
+  raise_fatal(std::move(e));
+}
+
+void raise_unlocked(const Table& table, std::string_view what) {
+  raise_table_error(table, rt::kErrUnlocked, kSubUnlocked,
+                    "Lock required: the table is shared and the record is not locked", what);
+}
+
+void raise_table_error(const Table& table, int gen_code, int sub_code, std::string description,
+                       std::string_view operation) {
+  rt::Error e;
+  e.gen_code = gen_code;
+  e.sub_code = sub_code;
+  e.subsystem = std::string(kSubsystem);
+  e.description = std::move(description);
+  e.operation = std::string(operation);
+  e.filename = table.path();
+  raise_fatal(std::move(e));
+}
+
+void raise_no_alias(std::string_view alias) {
+  rt::Error e;
+  e.gen_code = rt::kErrNoAlias;
+  e.sub_code = kSubAlias;
+  e.subsystem = "BASE";
+  e.description = "Alias does not exist";
+  e.operation = rt::upper(rt::trim(alias));
+  raise_fatal(std::move(e));
+}
+
+void raise_no_field(std::string_view alias, std::string_view field) {
+  rt::Error e;
+  e.gen_code = rt::kErrNoField;
+  e.sub_code = kSubNoField;
+  e.subsystem = "BASE";
+  std::string a = rt::upper(rt::trim(alias));
+  e.description = fmt::format("Field does not exist in work area {}", a);
+  e.operation = fmt::format("{}->{}", a, rt::upper(rt::trim(field)));
+  raise_fatal(std::move(e));
+}
+
+void raise_not_used(std::string_view operation) {
+  rt::Error e;
+  e.gen_code = rt::kErrNoTable;
+  e.sub_code = kSubNotUsed;
+  e.subsystem = "DBCMD";
+  e.description = "Work area not in use: no table is open in the current work area";
+  e.operation = std::string(operation);
+  raise_fatal(std::move(e));
+}
+
+}  // namespace dbf

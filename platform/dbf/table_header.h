@@ -1,0 +1,65 @@
+// TableHeader is the fixed part of a dBase III file: version byte, date of the last update, record
+// count, header and record sizes, and the field descriptors. parse_header() checks every size and
+// count against the bytes it is given before it reads through them, so a corrupt header is refused
+// and nothing past the file is ever read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+
+struct FieldDef {
+  std::string name;  // upper-cased, at most 10 characters
+  char type = 'C';   // C text, N number, L logical, D date, M memo (read as its block number)
+  int length = 10;
+  int decimals = 0;
+  int offset = 0;  // byte position in the record; the deletion flag is byte 0 (filled in)
+};
+
+inline constexpr uint8_t kVersionDbase3 = 0x03;
+inline constexpr size_t kPrefixSize = 32;      // the fixed part before the field descriptors
+inline constexpr size_t kDescriptorSize = 32;  // one field descriptor
+inline constexpr size_t kFieldNameSize = 11;   // name bytes in a descriptor, zero-filled
+inline constexpr size_t kMaxFieldName = kFieldNameSize - 1;
+inline constexpr char kHeaderEnd = 0x0D;      // ends the field descriptors
+inline constexpr char kEndOfFile = 0x1A;      // after the last record
+inline constexpr char kLiveFlag = ' ';        // deletion flag of a live record
+inline constexpr char kDeletedFlag = '*';     // deletion flag of a record marked deleted
+inline constexpr size_t kCountOffset = 4;     // uint32 record count
+inline constexpr size_t kDateOffset = 1;      // three bytes: year - 1900, month, day
+inline constexpr size_t kHeaderSizeOffset = 8;
+inline constexpr size_t kRecordSizeOffset = 10;
+inline constexpr int kMaxTextWidth = 254;
+inline constexpr int kMaxNumberWidth = 20;
+
+struct TableHeader {
+  uint8_t version = kVersionDbase3;
+  uint32_t record_count = 0;
+  uint32_t header_size = 0;
+  uint32_t record_size = 0;
+  std::vector<FieldDef> fields;
+};
+
+// Reads the header at the start of `file` (the whole file's bytes, or at least its header and the
+// size it claims). Returns an empty text when the header is sound, else what is wrong with it.
+std::string parse_header(std::string_view file, uint64_t file_size, TableHeader& out);
+
+// Checks a field list for a new table (names, types, widths) and fills in the offsets; returns an
+// empty text when it can be written, else what is wrong.
+std::string check_new_fields(std::vector<FieldDef>& fields);
+
+// The header bytes of a new dBase III table with these fields (offsets filled in): the fixed part
+// dated `year`/`month`/`day`, the descriptors and the terminator.
+std::string build_header(const std::vector<FieldDef>& fields, uint32_t record_count, int year,
+                         int month, int day);
+
+// Little-endian integers as the format stores them.
+uint32_t get_u32(const char* p);
+uint16_t get_u16(const char* p);
+void put_u32(char* p, uint32_t v);
+void put_u16(char* p, uint16_t v);
+
+}  // namespace dbf

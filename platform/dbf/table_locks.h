@@ -1,0 +1,36 @@
+// The lock scheme of the table engine. Locks are Linux open-file-description byte-range locks
+// (F_OFD_SETLK), so they hold between processes and also between two opens of one table in the
+// same process, and they sit on bytes far past the end of any real table, so they never block a
+// read or a write of the data:
+//   kUseLockOffset                 exclusive use: write lock; shared use: read lock.
+//   kAppendLockOffset              held for the few writes of one append in shared use, so that
+//                                  two processes never append into the same record number.
+//   kRecordLockBase + n            the lock of record n (a write lock on that one byte).
+//   kRecordLockBase .. + kMaxRecords  the file lock: a write lock over every record byte, so it
+//                                  excludes every record lock of another opener and they it.
+// All locks of an open table go when it is closed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string_view>
+
+namespace dbf {
+
+inline constexpr off_t kLockBase = off_t{1} << 60;
+inline constexpr off_t kUseLockOffset = kLockBase;
+inline constexpr off_t kAppendLockOffset = kLockBase + 1;
+inline constexpr off_t kRecordLockBase = kLockBase + 16;
+inline constexpr off_t kMaxRecords = off_t{1} << 32;  // the format's 32-bit record count
+
+enum class LockKind { Read, Write };
+
+// Non-blocking: false when another opener holds a conflicting lock. The run-time's file fault for
+// "lock" on `path` makes it fail as a conflict would.
+bool try_lock(int fd, std::string_view path, off_t start, off_t length, LockKind kind);
+// Waits for the lock (used only for the short append lock). False when the lock call fails.
+bool wait_lock(int fd, std::string_view path, off_t start, off_t length);
+void release_lock(int fd, off_t start, off_t length);
+
+}  // namespace dbf

@@ -1,0 +1,489 @@
+#include "platform/dbf/work_areas.h"
+
+#include <deque>
+
+#include "platform/dbf/engine_errors.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/variables.h"
+
+namespace dbf {
+
+namespace {
+
+constexpr int kMaxArea = 65535;
+constexpr std::string_view kDefaultExtension = ".dbf";
+
+struct Area {
+  std::unique_ptr<Table> table;
+  std::string alias;  // upper-cased
+  int recno = 0;      // the current record while not at the end-of-table position
+  bool eof = true;
+  bool bof = true;
+  rt::Value filter;
+  std::string filter_text;
+  bool found = false;
+  bool has_locate = false;
+  rt::Value locate;
+};
+
+struct Areas {
+  // A deque keeps references to its areas valid when a block selects a new, higher area.
+  std::deque<Area> list = std::deque<Area>(2);
+  int current = 1;
+  bool neterr = false;
+};
+
+Areas& state() {
+  static Areas s;
+  return s;
+}
+
+Area& area_at(int n) {
+  auto& list = state().list;
+  if (static_cast<size_t>(n) >= list.size()) list.resize(static_cast<size_t>(n) + 1);
+  return list[static_cast<size_t>(n)];
+}
+
+Area& current() { return area_at(state().current); }
+
+Table& need_table(Area& a, std::string_view operation) {
+  if (!a.table) raise_not_used(operation);
+  return *a.table;
+}
+
+int position(const Area& a) { return a.eof ? 0 : a.recno; }
+
+void to_end(Area& a) {
+  a.eof = true;
+  a.recno = a.table ? a.table->record_count() + 1 : 0;
+}
+
+// Puts the area on record `r` and tells whether it passes the filter and `condition` (nil: no
+// condition). The blocks read the record's fields by name, so the area is made current.
+bool test(int n, Area& a, int r, const rt::Value& condition) {
+  a.recno = r;
+  a.eof = false;
+  state().current = n;
+  if (!a.filter.is_nil() && !rt::eval_block(a.filter).is_true()) return false;
+  if (!condition.is_nil() && !rt::eval_block(condition).is_true()) return false;
+  return true;
+}
+
+// The first record from `from` in direction `step` that passes; 0 when none does.
+int scan(int n, Area& a, int from, int step, const rt::Value& condition) {
+  for (int r = from; a.table && r >= 1 && r <= a.table->record_count(); r += step)
+    if (test(n, a, r, condition)) return r;
+  return 0;
+}
+
+void go_first(int n, Area& a) {
+  int r = scan(n, a, 1, 1, {});
+  a.bof = a.eof = (r == 0);
+  if (r == 0) to_end(a);
+}
+
+void go_last(int n, Area& a) {
+  int r = scan(n, a, a.table->record_count(), -1, {});
+  a.bof = a.eof = (r == 0);
+  if (r == 0) to_end(a);
+}
+
+void search_from(int n, Area& a, int from) {
+  int r = scan(n, a, from, 1, a.locate);
+  a.found = r != 0;
+  a.bof = false;
+  if (r == 0) to_end(a);
+}
+
+rt::Value read_field(Area& a, int index) { return a.table->read(position(a), index); }
+
+void check_block(const rt::Value& v, std::string_view operation) {
+  if (v.is_block()) return;
+  rt::Error e;
+  e.gen_code = rt::kErrArg;
+  e.sub_code = 1;
+  e.subsystem = "BASE";
+  e.description = "Argument error: the condition must be a code block";
+  e.operation = std::string(operation);
+  rt::raise(e);
+  throw rt::ErrorThrown(std::move(e));
+}
+
+// "data\afrad" -> "data\afrad.dbf"; the base name without extension gives the default alias.
+std::string with_extension(std::string_view path) {
+  size_t slash = path.find_last_of("\\/");
+  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string out(path);
+  if (base.find('.') == std::string_view::npos) out += kDefaultExtension;
+  return out;
+}
+
+std::string base_alias(std::string_view path) {
+  size_t slash = path.find_last_of("\\/");
+  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  size_t dot = base.find('.');
+  if (dot != std::string_view::npos) base = base.substr(0, dot);
+  return rt::upper(base);
+}
+
+void check_writable_record(Area& a, std::string_view what) {
+  int r = position(a);
+  if (r > 0 && a.table->shared() && !a.table->record_locked(r)) raise_unlocked(*a.table, what);
+}
+
+class EngineResolver : public rt::FieldResolver {
+ public:
+  bool current_field(std::string_view name, rt::Value& out) override {
+    Area& a = current();
+    if (!a.table) return false;
+    int index = a.table->field_index(name);
+    if (index < 0) return false;
+    out = read_field(a, index);
+    return true;
+  }
+  rt::Value alias_field(std::string_view alias, std::string_view field) override {
+    int n = area_of(alias);
+    if (n == 0) raise_no_alias(alias);
+    Area& a = area_at(n);
+    int index = a.table->field_index(field);
+    if (index < 0) raise_no_field(alias, field);
+    return read_field(a, index);
+  }
+};
+
+}  // namespace
+
+int current_area() { return state().current; }
+
+void select_area(int area) {
+  if (area == 0) {
+    select_free();
+    return;
+  }
+  if (area < 0 || area > kMaxArea) {
+    rt::fail(rt::kErrArg, 1, "Argument error: work area numbers run from 1 to 65535", "SELECT");
+  }
+  area_at(area);
+  state().current = area;
+}
+
+int select_free() {
+  int n = 1;
+  while (area_at(n).table) ++n;
+  state().current = n;
+  return n;
+}
+
+bool select_alias(std::string_view alias) {
+  int n = area_of(alias);
+  if (n == 0) raise_no_alias(alias);
+  state().current = n;
+  return true;
+}
+
+int area_of(std::string_view alias) {
+  std::string key = rt::upper(rt::trim(alias));
+  if (key.empty()) return 0;
+  auto& list = state().list;
+  for (size_t n = 1; n < list.size(); ++n)
+    if (list[n].table && list[n].alias == key) return static_cast<int>(n);
+  return 0;
+}
+
+bool use(std::string_view path, std::string_view alias, bool shared, bool read_only) {
+  set_neterr(false);
+  close_area();
+  int n = state().current;
+  std::string name = alias.empty() ? base_alias(path) : rt::upper(rt::trim(alias));
+  if (int other = area_of(name); other != 0) {
+    raise_open_error(path, OpenFailure::Other, 0,
+                     "the alias " + name + " is in use in work area " + std::to_string(other));
+    return false;
+  }
+  OpenFailure why = OpenFailure::None;
+  int os_code = 0;
+  std::string reason;
+  bool share = shared || !rt::settings().exclusive;
+  std::unique_ptr<Table> t =
+      Table::open(with_extension(path), share, why, os_code, read_only, &reason);
+  if (!t) {
+    raise_open_error(path, why, os_code, reason);
+    return false;
+  }
+  Area& a = area_at(n);
+  a = Area{};
+  a.table = std::move(t);
+  a.alias = name;
+  go_first(n, a);
+  state().current = n;
+  return true;
+}
+
+void close_area() { current() = Area{}; }
+
+void close_all() {
+  for (Area& a : state().list) a = Area{};
+}
+
+bool used() { return current().table != nullptr; }
+
+std::string alias() { return current().table ? current().alias : std::string(); }
+
+int recno() {
+  Area& a = current();
+  if (!a.table) return 0;
+  return a.eof ? a.table->record_count() + 1 : a.recno;
+}
+
+int record_count() {
+  Area& a = current();
+  return a.table ? a.table->record_count() : 0;
+}
+
+bool eof() { return current().table ? current().eof : true; }
+bool bof() { return current().table ? current().bof : true; }
+
+void go(int recno) {
+  Area& a = current();
+  Table& t = need_table(a, "GOTO");
+  int count = t.record_count();
+  if (recno >= 1 && recno <= count) {
+    a.recno = recno;
+    a.eof = a.bof = false;
+  } else {
+    to_end(a);
+    a.bof = count == 0;
+  }
+}
+
+void go_top() {
+  int n = state().current;
+  Area& a = current();
+  need_table(a, "GO TOP");
+  go_first(n, a);
+  state().current = n;
+}
+
+void go_bottom() {
+  int n = state().current;
+  Area& a = current();
+  need_table(a, "GO BOTTOM");
+  go_last(n, a);
+  state().current = n;
+}
+
+void skip(int count) {
+  int n = state().current;
+  Area& a = current();
+  Table& t = need_table(a, "SKIP");
+  a.bof = false;
+  for (; count > 0; --count) {
+    int r = a.eof ? 0 : scan(n, a, a.recno + 1, 1, {});
+    if (r == 0) {
+      to_end(a);
+      break;
+    }
+  }
+  for (; count < 0; ++count) {
+    int from = a.eof ? t.record_count() : a.recno - 1;
+    int r = scan(n, a, from, -1, {});
+    if (r == 0) {
+      // Past the top: the first record that passes, with bof set.
+      go_first(n, a);
+      a.bof = true;
+      break;
+    }
+    a.eof = false;
+  }
+  state().current = n;
+}
+
+rt::Value get(std::string_view field) {
+  Area& a = current();
+  Table& t = need_table(a, "FIELD");
+  int index = t.field_index(field);
+  if (index < 0) raise_no_field(a.alias, field);
+  return read_field(a, index);
+}
+
+void put(std::string_view field, const rt::Value& value) {
+  Area& a = current();
+  Table& t = need_table(a, "REPLACE");
+  int index = t.field_index(field);
+  if (index < 0) raise_no_field(a.alias, field);
+  check_writable_record(a, rt::upper(field));
+  WriteStatus status = t.store(position(a), index, value);
+  if (status != WriteStatus::Ok) raise_write_error(t, field, status, value);
+}
+
+bool has_field(std::string_view field) {
+  Area& a = current();
+  return a.table && a.table->field_index(field) >= 0;
+}
+
+int field_count() {
+  Area& a = current();
+  return a.table ? static_cast<int>(a.table->fields().size()) : 0;
+}
+
+std::string field_name(int index) {
+  Area& a = current();
+  if (!a.table || index < 1 || index > static_cast<int>(a.table->fields().size())) return {};
+  return a.table->fields()[static_cast<size_t>(index - 1)].name;
+}
+
+bool append_blank() {
+  set_neterr(false);
+  Area& a = current();
+  Table& t = need_table(a, "APPEND BLANK");
+  int r = t.append_blank();
+  if (r == 0) {
+    raise_append_error(t, t.append_failure());
+    return false;
+  }
+  a.recno = r;
+  a.eof = a.bof = false;
+  return true;
+}
+
+void locate(const rt::Value& condition) {
+  int n = state().current;
+  Area& a = current();
+  need_table(a, "LOCATE");
+  check_block(condition, "LOCATE");
+  a.locate = condition;
+  a.has_locate = true;
+  search_from(n, a, 1);
+  state().current = n;
+}
+
+void continue_locate() {
+  int n = state().current;
+  Area& a = current();
+  Table& t = need_table(a, "CONTINUE");
+  if (!a.has_locate) {
+    a.found = false;
+    return;
+  }
+  search_from(n, a, a.eof ? t.record_count() + 1 : a.recno + 1);
+  state().current = n;
+}
+
+bool found() { return current().table && current().found; }
+
+void set_filter(const rt::Value& condition, std::string text) {
+  Area& a = current();
+  need_table(a, "SET FILTER");
+  if (condition.is_nil()) {
+    a.filter = {};
+    a.filter_text.clear();
+    return;
+  }
+  check_block(condition, "SET FILTER");
+  a.filter = condition;
+  a.filter_text = std::move(text);
+}
+
+std::string filter_text() { return current().table ? current().filter_text : std::string(); }
+
+bool passes_filter(int area, int recno) {
+  if (area < 1 || area > kMaxArea) return false;
+  Area& a = area_at(area);
+  if (!a.table || recno < 1 || recno > a.table->record_count()) return false;
+  if (a.filter.is_nil()) return true;
+  struct Restore {
+    Area& a;
+    int current = state().current, recno = a.recno;
+    bool eof = a.eof, bof = a.bof;
+    ~Restore() {
+      a.recno = recno;
+      a.eof = eof;
+      a.bof = bof;
+      state().current = current;
+    }
+  } restore{a};
+  return test(area, a, recno, {});
+}
+
+void delete_record() {
+  Area& a = current();
+  Table& t = need_table(a, "DELETE");
+  if (position(a) == 0) return;
+  check_writable_record(a, "DELETE");
+  if (!t.set_deleted(a.recno, true))
+    raise_write_error(t, "DELETE", t.read_only() ? WriteStatus::ReadOnly : WriteStatus::IoError,
+                      {});
+}
+
+void recall() {
+  Area& a = current();
+  Table& t = need_table(a, "RECALL");
+  if (position(a) == 0) return;
+  check_writable_record(a, "RECALL");
+  if (!t.set_deleted(a.recno, false))
+    raise_write_error(t, "RECALL", t.read_only() ? WriteStatus::ReadOnly : WriteStatus::IoError,
+                      {});
+}
+
+bool deleted() {
+  Area& a = current();
+  return a.table && position(a) > 0 && a.table->is_deleted(a.recno);
+}
+
+void pack() {
+  int n = state().current;
+  Area& a = current();
+  Table& t = need_table(a, "PACK");
+  if (t.shared())
+    raise_table_error(t, kErrExclusiveRequired, 1023,
+                      "Exclusive use required: a shared table cannot be packed", "PACK");
+  if (t.read_only()) raise_write_error(t, "PACK", WriteStatus::ReadOnly, {});
+  if (!t.pack()) raise_write_error(t, "PACK", WriteStatus::IoError, {});
+  go_first(n, a);
+  state().current = n;
+}
+
+bool file_lock() {
+  Area& a = current();
+  return a.table && a.table->lock_file();
+}
+
+bool record_lock(int recno) {
+  Area& a = current();
+  if (!a.table) return false;
+  int r = recno == 0 ? position(a) : recno;
+  return r > 0 && a.table->lock_record(r);
+}
+
+void unlock() {
+  Area& a = current();
+  if (a.table) a.table->unlock_all();
+}
+
+void commit() {
+  for (Area& a : state().list)
+    if (a.table && !a.table->read_only() && !a.table->commit())
+      raise_write_error(*a.table, "COMMIT", WriteStatus::IoError, {});
+}
+
+bool neterr() { return state().neterr; }
+void set_neterr(bool on) { state().neterr = on; }
+
+Table* table(int area) {
+  if (area == 0) area = state().current;
+  if (area < 1 || area > kMaxArea) return nullptr;
+  return area_at(area).table.get();
+}
+
+void install() {
+  static EngineResolver resolver;
+  static bool installed = false;
+  rt::set_field_resolver(&resolver);
+  if (installed) return;
+  installed = true;
+  rt::add_end_work([] { close_all(); });
+}
+
+}  // namespace dbf
