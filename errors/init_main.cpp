@@ -1,12 +1,12 @@
 #include "errors/init_main.h"
 
 #include "errors/step_map.h"
-#include "platform/runtime/routines.h"
+#include "framework/core/servers.h"
 
 namespace errsys {
 
 void INIT_MAIN$() {
-  rt::call("QZ_ON");
+  qz::QZ_ON();
   register_step_map();
 }
 

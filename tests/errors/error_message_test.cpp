@@ -56,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Warning TERM/5  Printer not ready"},
         MessageCase{"SeverityZeroIsAWarningToo", 0, "BASE", 7, "x", "", "", 0, "Warning BASE/7  x"},
         MessageCase{"MissingPartsGiveQuestionMarks", 3, rt::Value(), rt::Value(), rt::Value(), "",
-                    "DOMETHOD", 0, "Error ???/???: DOMETHOD"},
-        MessageCase{"WrongTypesGiveQuestionMarks", 2, 12, "1001", 99, "", "", 0, "Error ???/???"},
+                    "DOMETHOD", 0, "Error ?\?\?/?\?\?: DOMETHOD"},
+        MessageCase{"WrongTypesGiveQuestionMarks", 2, 12, "1001", 99, "", "", 0,
+                    "Error ?\?\?/?\?\?"},
         MessageCase{"EmptyDescriptionKeepsItsTwoBlanks", 2, "BASE", 1, "", "", "", 0,
                     "Error BASE/1  "}),
     [](const auto& info) { return std::string(info.param.name); });

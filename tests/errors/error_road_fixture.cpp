@@ -37,7 +37,7 @@ void ErrorRoadTest::SetUp() {
   gui::test::clear_unscripted_messages();
 
   // After start-up: the program's bindings, the step map and the date format.
-  qz::state() = qz::State{};
+  qz::reset_state();
   qz::state().QZ_RESISTANCES.add({1, "WIN32EVENTS()", "WIN32EVENTS"});
   qz::state().QZ_RESISTANCES.add({1, "R8555908324_1()", "Circuits\\Main\\Main\\Main"});
   register_step_map();
@@ -52,7 +52,7 @@ void ErrorRoadTest::TearDown() {
   rt::reset_settings();
   dbf::close_all();
   _LSHOWDETAILERROR(true);
-  qz::state() = qz::State{};
+  qz::reset_state();
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }

@@ -30,7 +30,9 @@ TEST(StepMapDataTest, HeadingsAndContiguousLineSteps) {
     EXPECT_EQ(r.first, last + 1) << "row " << i + 1;
     EXPECT_GE(r.last, r.first) << "row " << i + 1;
     last = r.last;
-    if (i + 1 == 77) EXPECT_EQ(last, 88);  // the main circuit procedure ends at row 77
+    if (i + 1 == 77) {
+      EXPECT_EQ(last, 88);  // the main circuit procedure ends at row 77
+    }
   }
   EXPECT_EQ(headings, 255u);
   EXPECT_EQ(last, 1378);
@@ -49,12 +51,12 @@ class StepMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     register_routines();
-    qz::state() = qz::State{};
+    qz::reset_state();
     qz::state().QZ_RESISTANCES.add({1, "WIN32EVENTS()", "WIN32EVENTS"});
     qz::state().QZ_RESISTANCES.add({1, "R8555908324_1()", kMain});
     register_step_map();
   }
-  void TearDown() override { qz::state() = qz::State{}; }
+  void TearDown() override { qz::reset_state(); }
 
   static std::string esmap(const char* name, int line) {
     return rt::call("QZ_ESMAP", {rt::Value(name), rt::Value(line)}).text();
@@ -116,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StepMapTest, OnlyTheFirstMatchingBindingCounts) {
-  qz::state() = qz::State{};
+  qz::reset_state();
   qz::state().QZ_RESISTANCES.add({1, " foo() ", "Unmapped"});
   qz::state().QZ_RESISTANCES.add({2, "FOO()", kMain});
   register_step_map();
@@ -150,8 +152,19 @@ TEST_F(StepMapTest, RepeatedEntriesAreAppendedAgain) {
             std::string::npos);
 }
 
-TEST(StepMapBeforeStartUpTest, EmptyTablesGiveEmptyLines) {
-  qz::state() = qz::State{};
+TEST_F(StepMapTest, InitMainStartsTheFrameworkAfreshAndRegistersTheMapOnce) {
+  QZ_ESASTEP("Earlier", "left over", 1, 1);
+  rt::call("INIT_MAIN$");
+  const qz::State& st = qz::state();
+  EXPECT_TRUE(st.QZ_RESISTANCES.empty());
+  EXPECT_EQ(st.QZ_ESRES.size(), 1u);
+  EXPECT_EQ(st.QZ_ESGOAL.size(), 1u);
+  ASSERT_EQ(st.QZ_ESSTEP.size(), 1016u);
+  EXPECT_EQ(st.QZ_ESSTEP[0].step, "Open Database");
+}
+
+TEST(StepMapEmptyTablesTest, GiveEmptyLines) {
+  qz::reset_state();
   EXPECT_EQ(QZ_ESMAP("R8555908324_1", 140), "");
 }
 

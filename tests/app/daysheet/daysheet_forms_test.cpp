@@ -1,0 +1,282 @@
+// Scenarios of the day task sheet on the offscreen platform: a stand-in main window opens the day
+// list, the test driver picks dates and drives both forms, and the tables are read directly.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/daysheet/dayobj_action.h"
+#include "app/daysheet/register.h"
+#include "app/daysheet/theday_class.h"
+#include "app/shell/calldll32.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/gui/kit.h"
+#include "platform/gui/test_driver.h"
+#include "platform/runtime/call_stack.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/routines.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/variables.h"
+#include "tests/app/daysheet/day_tables.h"
+
+namespace {
+
+using daysheet_test::count;
+using daysheet_test::field;
+using daysheet_test::text;
+using gui::test::Answer;
+using gui::test::Scenario;
+
+const std::vector<gui::test::UserText> kOpenDayList = {u8"تسجيل البيانات",
+                                                       u8"يومية مهام عمال الفندق"};
+const std::vector<gui::test::UserText> kOpenDay = {u8"ملف", u8"فتح اليومية"};
+const std::vector<gui::test::UserText> kClose = {u8"ملف", u8"إغلاق"};
+const std::vector<gui::test::UserText> kRotate = {u8"عمليات على اليومية",
+                                                  u8"َضبط المهام من خلال مجموعة المراقبة"};
+const rt::Date kJan17 = rt::make_date(2010, 1, 17);
+const rt::Date kJan18 = rt::make_date(2010, 1, 18);
+
+// Where the pictures of the forms go: $DAYSHEET_PICTURES, else the test's temporary folder.
+std::string picture_path(const std::string& name) {
+  const char* dir = std::getenv("DAYSHEET_PICTURES");
+  return (dir ? std::string(dir) + "/" : ::testing::TempDir()) + name;
+}
+
+bool is_png(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, sizeof magic);
+  return in && std::string(magic + 1, 3) == "PNG";
+}
+
+// The program's set-up as the main circuit procedure makes it: TRUE and FALSE, the date format,
+// DAYOBJ as its private, and a main window whose menu item sends window to DAYOBJ.
+class DaySheetForms : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    gui::register_routines();
+    hdll::register_routines();
+    app::register_daysheet_routines();
+  }
+
+  DaySheetForms() {
+    rt::reset_publics();
+    rt::reset_settings();
+    app::daysheet::reset_theday_class();
+    rt::declare_public("TRUE");
+    rt::declare_public("FALSE");
+    rt::public_var("TRUE") = true;
+    rt::public_var("FALSE") = false;
+    rt::set_century(true);
+    rt::set_date_format("yyyy/mm/dd");
+    gui::kit_init();
+    tables_.add_template_item(55, "floor 1");
+    tables_.add_template_item(61, "kitchen");
+    tables_.add_template_item(62, "floor 7");
+    worker_ = tables_.add_worker("Ali", 0, 0, "stores");
+  }
+  ~DaySheetForms() override { gui::test::reset_kit(); }
+
+  // Runs the scenario inside the stand-in main window, which the last step releases.
+  void run(Scenario& s) {
+    s.check([] { gui::do_method("win1", "Release"); }, "release win1");
+    s.run([] {
+      rt::Frame frame("R8555908324_1");
+      rt::declare_private("DAYOBJ", rt::call("THEDAY"));
+      gui::define_window({.name = "win1", .title = "win1", .width = 300, .height = 500,
+                          .kind = gui::WindowKind::Main});
+      gui::define_main_menu("win1");
+      gui::define_menu_popup(rt::ar(u8"تسجيل البيانات"));
+      gui::define_menu_item(rt::ar(u8"يومية مهام عمال الفندق"),
+                            app::daysheet::send_to_dayobj("window"));
+      gui::end_menu_popup();
+      gui::end_menu();
+      gui::end_window();
+      gui::activate("win1");
+    });
+    for (const std::string& failure : s.failures()) ADD_FAILURE() << failure;
+  }
+
+  // Opens the day list and the sheet of `date`.
+  static Scenario& open_sheet(Scenario& s, rt::Date date, bool open_list = true) {
+    if (open_list) s.choose_menu("win1", kOpenDayList);
+    return s.pick_date("winday", "datepicker", date).choose_menu("winday", kOpenDay);
+  }
+
+  static std::vector<std::string> grid_column(const char* form, int column) {
+    std::vector<std::string> out;
+    for (const auto& row : gui::test::grid_rows(form, "browse1"))
+      out.push_back(rt::trim(row.at(static_cast<size_t>(column - 1))));
+    return out;
+  }
+
+  daysheet_test::DayTables tables_;
+  int worker_ = 0;
+};
+
+TEST_F(DaySheetForms, NewDateMakesOneSheetAndOpeningItAgainMakesNothing) {
+  Scenario s;
+  open_sheet(s, kJan17);
+  s.check([] {
+    EXPECT_EQ(count("theday"), 1);
+    EXPECT_EQ(text("theday", 1, "F_DAYDATE"), "2010/01/17");
+    ASSERT_EQ(count("thedetails"), 3);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(text("thedetails", n, "F_MAN1T"), "");
+    EXPECT_EQ(grid_column("winset", 5), (std::vector<std::string>{"floor 1", "kitchen", "floor 7"}));
+    EXPECT_EQ(gui::get_property("winset", "text1", "value").number(), 0);
+    EXPECT_EQ(gui::test::shown_text_utf8("winset", "text4"), "2010/01/17");
+  });
+  s.choose_menu("winset", kClose);
+  open_sheet(s, kJan17, /*open_list=*/false);
+  s.check([] {
+    EXPECT_EQ(count("theday"), 1);
+    EXPECT_EQ(count("thedetails"), 3);
+    EXPECT_EQ(grid_column("winset", 5).size(), 3u);
+  });
+  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
+  run(s);
+}
+
+TEST_F(DaySheetForms, SheetListsOnlyItsOwnItems) {
+  tables_.add_day("2010/01/16");
+  tables_.add_item("2010/01/16", 55, "old floor 1");
+  Scenario s;
+  open_sheet(s, kJan17);
+  s.check([] {
+    EXPECT_EQ(grid_column("winset", 5), (std::vector<std::string>{"floor 1", "kitchen", "floor 7"}));
+    dbf::select_alias("thedetails");
+    EXPECT_EQ(dbf::filter_text(), "thedetails->f_daydate = theday->f_daydate");
+  });
+  s.choose_menu("winset", kClose).check([] {
+    dbf::select_alias("thedetails");
+    EXPECT_EQ(dbf::filter_text(), "1=1");
+  });
+  s.choose_menu("winday", kClose);
+  run(s);
+}
+
+TEST_F(DaySheetForms, EveryKeystrokeInAGroupBoxSavesAllThreeBoxes) {
+  Scenario s;
+  open_sheet(s, kJan17);
+  // Behind the boxes' back: the boxes still show 0, so a save of all three writes 0 here.
+  s.check([] { daysheet_test::set_field("theday", 1, "F_DAYHAR", 9); });
+  s.type("winset", "text1", "1").check([] {
+    EXPECT_EQ(field("theday", 1, "F_DAYSEL").number(), 1);
+    EXPECT_EQ(field("theday", 1, "F_DAYHAR").number(), 0);
+    daysheet_test::set_field("theday", 1, "F_DAYVAC", 9);
+  });
+  s.type("winset", "text1", "2", /*clear=*/false).check([] {
+    EXPECT_EQ(field("theday", 1, "F_DAYSEL").number(), 12);
+    EXPECT_EQ(field("theday", 1, "F_DAYVAC").number(), 0);
+  });
+  s.type("winset", "text3", "5").check([] {
+    EXPECT_EQ(field("theday", 1, "F_DAYSEL").number(), 12);
+    EXPECT_EQ(field("theday", 1, "F_DAYVAC").number(), 5);
+  });
+  s.type("winset", "text1", "").check([] {
+    EXPECT_EQ(field("theday", 1, "F_DAYSEL").number(), 0);
+    EXPECT_EQ(field("theday", 1, "F_DAYVAC").number(), 5);
+  });
+  s.type("winset", "text2", "7");
+  s.choose_menu("winset", kClose).check([] {
+    // The day list shows the groups typed in the sheet form.
+    EXPECT_EQ(grid_column("winday", 1), std::vector<std::string>{"7"});
+    EXPECT_EQ(grid_column("winday", 3), std::vector<std::string>{"5"});
+  });
+  s.save_picture("winday", picture_path("winday.png"));
+  s.choose_menu("winday", kClose);
+  run(s);
+  EXPECT_TRUE(is_png(picture_path("winday.png")));
+}
+
+TEST_F(DaySheetForms, UpdateWritesTheFourBoxesIntoTheSelectedItemOnly) {
+  Scenario s;
+  open_sheet(s, kJan17);
+  s.type("winset", "text5", "Omar").type("winset", "text6", "kitchen").type("winset", "text7",
+                                                                             "Hadi");
+  s.check([] { daysheet_test::set_field("thedetails", 2, "F_MAN2B", "old"); });
+  s.click("winset", "btnupdate").check([] {
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(text("thedetails", n, "F_MAN1T"), "") << n;
+    EXPECT_EQ(text("thedetails", 2, "F_MAN2B"), "old");
+  });
+  s.select_row("winset", "browse1", 2).click("winset", "btnupdate").check([] {
+    EXPECT_EQ(text("thedetails", 2, "F_MAN1T"), "Omar");
+    EXPECT_EQ(text("thedetails", 2, "F_MAN1B"), "kitchen");
+    EXPECT_EQ(text("thedetails", 2, "F_MAN2T"), "Hadi");
+    EXPECT_EQ(text("thedetails", 2, "F_MAN2B"), "");  // the empty box writes an empty text
+    EXPECT_EQ(text("thedetails", 1, "F_MAN1T"), "");
+    EXPECT_EQ(text("thedetails", 3, "F_MAN1T"), "");
+    EXPECT_EQ(grid_column("winset", 4), (std::vector<std::string>{"", "Omar", ""}));
+    EXPECT_EQ(gui::get_property("winset", "text5", "value").text(), "Omar");
+  });
+  s.save_picture("winset", picture_path("winset.png"));
+  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
+  run(s);
+  EXPECT_TRUE(is_png(picture_path("winset.png")));
+}
+
+TEST_F(DaySheetForms, RotationFromTheMenuFillsTheSheetAndSaysDone) {
+  Scenario s;
+  open_sheet(s, kJan17);
+  s.choose_menu("winset", kRotate).answer(Answer::Ok).check([this] {
+    EXPECT_EQ(field("afrad", worker_, "F_LASTS").number(), 1);
+    EXPECT_EQ(text("thedetails", 1, "F_MAN1T"), "Ali");
+    EXPECT_EQ(grid_column("winset", 4), (std::vector<std::string>{"Ali", "", ""}));
+  });
+  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
+  run(s);
+  ASSERT_EQ(s.messages().size(), 1u);
+  EXPECT_EQ(s.messages()[0].kind, "MSGBOX");
+  EXPECT_EQ(s.messages()[0].text, rt::ar(u8"تم الانتهاء"));
+  EXPECT_EQ(s.messages()[0].title, rt::ar(u8"حسنا"));
+}
+
+TEST_F(DaySheetForms, AnotherDateWhileTheSheetIsOpenKeepsTheFormAndRetargetsItsBoxes) {
+  Scenario s;
+  open_sheet(s, kJan17);
+  s.type("winset", "text1", "3");
+  open_sheet(s, kJan18, /*open_list=*/false);
+  s.check([] {
+    EXPECT_EQ(count("theday"), 2);
+    EXPECT_EQ(count("thedetails"), 6);
+    EXPECT_EQ(gui::form_names().size(), 3u);  // win1, winday and one winset
+    EXPECT_EQ(gui::test::shown_text_utf8("winset", "text4"), "2010/01/17");
+    EXPECT_EQ(gui::get_property("winset", "text1", "value").number(), 3);
+    dbf::select_alias("thedetails");
+    EXPECT_EQ(dbf::filter_text(), "1=1");
+    gui::do_method("winset", "browse1", "Refresh");
+    EXPECT_EQ(grid_column("winset", 5).size(), 6u);  // every sheet's items
+  });
+  // The boxes now write into the sheet just opened.
+  s.type("winset", "text2", "4").check([] {
+    EXPECT_EQ(field("theday", 2, "F_DAYHAR").number(), 4);
+    EXPECT_EQ(field("theday", 2, "F_DAYSEL").number(), 3);
+    EXPECT_EQ(field("theday", 1, "F_DAYHAR").number(), 0);
+  });
+  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
+  run(s);
+}
+
+TEST_F(DaySheetForms, ClosingTheSheetAfterTheDayListIsGoneRefreshesNothing) {
+  Scenario s;
+  open_sheet(s, kJan17);
+  s.choose_menu("winday", kClose);
+  s.check([] { EXPECT_FALSE(gui::form_exists("winday")); });
+  s.choose_menu("winset", kClose).check([] { EXPECT_FALSE(gui::form_exists("winset")); });
+  // The day list opens again afterwards: both open flags were cleared.
+  s.choose_menu("win1", kOpenDayList).check([] { EXPECT_TRUE(gui::form_exists("winday")); });
+  s.choose_menu("winday", kClose);
+  run(s);
+}
+
+TEST_F(DaySheetForms, DayListChosenTwiceStaysOneForm) {
+  Scenario s;
+  s.choose_menu("win1", kOpenDayList).choose_menu("win1", kOpenDayList).check([] {
+    EXPECT_EQ(gui::form_names().size(), 2u);
+  });
+  s.choose_menu("winday", kClose);
+  run(s);
+}
+
+}  // namespace
