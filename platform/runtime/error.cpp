@@ -37,7 +37,9 @@ ErrorBlock set_error_block(ErrorBlock block) {
   return old;
 }
 
-const ErrorBlock& error_block() { return block_slot(); }
+const ErrorBlock& error_block() {
+  return block_slot();
+}
 
 Value raise(Error e) {
   if (!block_slot()) throw ErrorThrown(std::move(e));
@@ -58,13 +60,21 @@ void fail(int gen_code, int sub_code, std::string description, std::string opera
   throw ErrorThrown(Error{});  // raise() never returns for an error that cannot default
 }
 
-void quit() { throw QuitRequest(); }
+void quit() {
+  throw QuitRequest();
+}
 
-void add_end_work(std::function<void()> work) { end_work().push_back(std::move(work)); }
+void add_end_work(std::function<void()> work) {
+  end_work().push_back(std::move(work));
+}
 
 void run_end_work() {
   auto& work = end_work();
   for (auto it = work.rbegin(); it != work.rend(); ++it) (*it)();
+}
+
+void clear_end_work() {
+  end_work().clear();
 }
 
 ExitFunction set_exit_function(ExitFunction fn) {

@@ -43,9 +43,9 @@ inline constexpr int kSeverityError = 2;
 struct Error {
   int gen_code = 0;
   int os_code = 0;
-  Value sub_code;      // number, or nil when there is none
-  Value subsystem;     // text such as "DBFNTX", "BASE", "TERM"
-  Value description;   // text
+  Value sub_code;     // number, or nil when there is none
+  Value subsystem;    // text such as "DBFNTX", "BASE", "TERM"
+  Value description;  // text
   std::string operation;
   std::string filename;
   int severity = kSeverityError;
@@ -104,5 +104,6 @@ int process_entry(const std::function<void()>& body);
 // End work run by quit and process exit (closing all tables); later registrations run first.
 void add_end_work(std::function<void()> work);
 void run_end_work();
+void clear_end_work();  // for tests that start a fresh process state
 
 }  // namespace rt

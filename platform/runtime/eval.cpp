@@ -42,12 +42,18 @@ bool equal(const Value& a, const Value& b) {
     type_error(1071, "=");
   }
   switch (a.type()) {
-    case Type::Nil: return true;
-    case Type::Logical: return a.logical() == b.logical();
-    case Type::Number: return a.number() == b.number();
-    case Type::Text: return text_equal(a.text(), b.text(), settings().exact);
-    case Type::Date: return a.date() == b.date();
-    default: return same(a, b);
+    case Type::Nil:
+      return true;
+    case Type::Logical:
+      return a.logical() == b.logical();
+    case Type::Number:
+      return a.number() == b.number();
+    case Type::Text:
+      return text_equal(a.text(), b.text(), settings().exact);
+    case Type::Date:
+      return a.date() == b.date();
+    default:
+      return same(a, b);
   }
 }
 
@@ -66,16 +72,20 @@ bool exact_equal(const Value& a, const Value& b) {
 int compare(const Value& a, const Value& b) {
   if (a.type() != b.type()) type_error(1073, "<");
   switch (a.type()) {
-    case Type::Number: return a.number() < b.number() ? -1 : a.number() > b.number() ? 1 : 0;
-    case Type::Date: return a.date() < b.date() ? -1 : a.date() > b.date() ? 1 : 0;
-    case Type::Logical: return static_cast<int>(a.logical()) - static_cast<int>(b.logical());
+    case Type::Number:
+      return a.number() < b.number() ? -1 : a.number() > b.number() ? 1 : 0;
+    case Type::Date:
+      return a.date() < b.date() ? -1 : a.date() > b.date() ? 1 : 0;
+    case Type::Logical:
+      return static_cast<int>(a.logical()) - static_cast<int>(b.logical());
     case Type::Text: {
       std::string_view l = a.text(), r = b.text();
       if (!settings().exact && r.size() < l.size()) l = l.substr(0, r.size());
       int c = l.compare(r);
       return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    default: type_error(1073, "<");
+    default:
+      type_error(1073, "<");
   }
 }
 
@@ -84,7 +94,21 @@ int compare(const Value& a, const Value& b) {
 
 namespace {
 
-enum class Tok { End, Number, Text, Name, Logical, Nil, Op, LParen, RParen, Comma, LBrace, RBrace, Arrow };
+enum class Tok {
+  End,
+  Number,
+  Text,
+  Name,
+  Logical,
+  Nil,
+  Op,
+  LParen,
+  RParen,
+  Comma,
+  LBrace,
+  RBrace,
+  Arrow
+};
 
 struct Token {
   Tok kind = Tok::End;
@@ -119,7 +143,8 @@ std::vector<Token> tokenize(std::string_view s) {
       continue;
     }
     Token t;
-    if ((c >= '0' && c <= '9') || (c == '.' && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9')) {
+    if ((c >= '0' && c <= '9') ||
+        (c == '.' && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9')) {
       size_t j = i;
       while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
       if (j < s.size() && s[j] == '.' && j + 1 < s.size() && s[j + 1] >= '0' && s[j + 1] <= '9') {
@@ -169,8 +194,8 @@ std::vector<Token> tokenize(std::string_view s) {
     } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '>') {
       t.kind = Tok::Arrow, i += 2;
     } else {
-      static const char* kOps[] = {"==", "!=", "<>", "<=", ">=", "=", "#", "<", ">", "$",
-                                   "+",  "-",  "*",  "/",  "%",  "!"};
+      static const char* kOps[] = {"==", "!=", "<>", "<=", ">=", "=", "#", "<",
+                                   ">",  "$",  "+",  "-",  "*",  "/", "%", "!"};
       for (const char* op : kOps) {
         std::string_view o(op);
         if (s.substr(i, o.size()) == o) {
@@ -298,10 +323,14 @@ class Parser {
   NodePtr primary() {
     const Token& t = next();
     switch (t.kind) {
-      case Tok::Number: return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.number), {}, {}, {}});
-      case Tok::Text: return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.text), {}, {}, {}});
-      case Tok::Logical: return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.logical), {}, {}, {}});
-      case Tok::Nil: return std::make_unique<Node>(Node{NodeKind::Literal, Value(), {}, {}, {}});
+      case Tok::Number:
+        return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.number), {}, {}, {}});
+      case Tok::Text:
+        return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.text), {}, {}, {}});
+      case Tok::Logical:
+        return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.logical), {}, {}, {}});
+      case Tok::Nil:
+        return std::make_unique<Node>(Node{NodeKind::Literal, Value(), {}, {}, {}});
       case Tok::LParen: {
         NodePtr n = expr();
         if (next().kind != Tok::RParen) syntax_error(text_, "missing ')'");
@@ -325,7 +354,8 @@ class Parser {
           if (peek().kind != Tok::RParen) {
             while (true) {
               if (peek().kind == Tok::Comma || peek().kind == Tok::RParen) {
-                n->kids.push_back(std::make_unique<Node>(Node{NodeKind::Literal, Value(), {}, {}, {}}));
+                n->kids.push_back(
+                    std::make_unique<Node>(Node{NodeKind::Literal, Value(), {}, {}, {}}));
               } else {
                 n->kids.push_back(expr());
               }
@@ -346,7 +376,8 @@ class Parser {
         }
         return std::make_unique<Node>(Node{NodeKind::Name, {}, name, {}, {}});
       }
-      default: syntax_error(text_, "expression expected");
+      default:
+        syntax_error(text_, "expression expected");
     }
   }
 
@@ -402,7 +433,8 @@ Value arith(const std::string& op, const Value& a, const Value& b) {
 
 Value evaluate(const Node& n) {
   switch (n.kind) {
-    case NodeKind::Literal: return n.literal;
+    case NodeKind::Literal:
+      return n.literal;
     case NodeKind::Name: {
       if (n.name.rfind("M->", 0) == 0) {
         std::string_view var = std::string_view(n.name).substr(3);
@@ -467,7 +499,8 @@ Value evaluate(const Node& n) {
       if (op == ">=") return compare(l, r) >= 0;
       if (op == "$") {
         if (!l.is_text() || !r.is_text()) type_error(1109, "$");
-        return l.text().empty() || r.text().find(l.text()) != std::string::npos;
+        // As AT(): the empty text is contained nowhere.
+        return at(l.text(), r.text()) != 0;
       }
       return arith(op, l, r);
     }

@@ -10,7 +10,9 @@
 
 namespace rt {
 
-std::string trim(std::string_view s) { return ltrim(rtrim(s)); }
+std::string trim(std::string_view s) {
+  return ltrim(rtrim(s));
+}
 
 std::string rtrim(std::string_view s) {
   size_t end = s.size();
@@ -54,11 +56,16 @@ std::string replace_all(std::string_view s, std::string_view from, std::string_v
 
 std::string str(double n, int width, int decimals) {
   if (decimals < 0) decimals = (n == std::trunc(n)) ? 0 : 2;
+  // Halves round away from zero, as the run-time rounds (printf rounds them to even).
+  const double scale = std::pow(10.0, decimals);
+  if (std::isfinite(n * scale)) n = std::round(n * scale) / scale;
+  if (n == 0) n = 0;  // no "-0"
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, n);
   std::string digits(buf);
   if (width <= 0) return digits;
-  if (digits.size() > static_cast<size_t>(width)) return std::string(static_cast<size_t>(width), '*');
+  if (digits.size() > static_cast<size_t>(width))
+    return std::string(static_cast<size_t>(width), '*');
   return pad_left(digits, static_cast<size_t>(width));
 }
 
@@ -95,7 +102,9 @@ std::vector<std::string> wrap_lines(std::string_view s, size_t width) {
   return lines;
 }
 
-std::string space(size_t n) { return std::string(n, ' '); }
+std::string space(size_t n) {
+  return std::string(n, ' ');
+}
 
 std::string pad_right(std::string_view s, size_t width) {
   std::string out(s.substr(0, width));
@@ -203,6 +212,13 @@ std::string from_utf8(std::string_view utf8, char replacement) {
     if (!ok) {
       out += replacement;
       ++i;
+      continue;
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are no characters.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+      out += replacement;
+      i += len;
       continue;
     }
     i += len;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/runtime/value.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

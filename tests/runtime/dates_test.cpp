@@ -1,0 +1,70 @@
+#include "platform/runtime/dates.h"
+
+#include "runtime_fixture.h"
+
+namespace {
+
+using DatesTest = rt_test::RuntimeTest;
+
+TEST_F(DatesTest, DefaultFormatIsMonthDayTwoDigitYear) {
+  EXPECT_EQ(rt::date_format(), "mm/dd/yy");
+  EXPECT_FALSE(rt::century());
+  const rt::Date d = rt::make_date(2024, 3, 5);
+  EXPECT_EQ(rt::dtoc(d), "03/05/24");
+  EXPECT_EQ(rt::ctod("03/05/24"), d);
+  rt::set_century(true);
+  EXPECT_EQ(rt::dtoc(d), "03/05/2024");
+  EXPECT_EQ(rt::ctod("03/05/2024"), d);
+}
+
+TEST_F(DatesTest, YearMonthDayWithFourDigitYearsAsTheApplicationSetsThem) {
+  rt::set_century(true);
+  rt::set_date_format("yyyy/mm/dd");
+  const rt::Date d = rt::make_date(2026, 12, 16);
+  EXPECT_EQ(rt::dtoc(d), "2026/12/16");
+  EXPECT_EQ(rt::ctod("2026/12/16"), d);
+  EXPECT_EQ(rt::dtoc(rt::Date{}), "    /  /  ");
+  EXPECT_EQ(rt::ctod("2024/02/29"), rt::make_date(2024, 2, 29));
+  EXPECT_EQ(rt::dtoc(rt::ctod("1999/12/31")), "1999/12/31");
+}
+
+TEST_F(DatesTest, InvalidTextsGiveTheEmptyDate) {
+  rt::set_century(true);
+  rt::set_date_format("yyyy/mm/dd");
+  for (const char* text : {"", "    /  /  ", "abc", "2023/02/29", "2024/13/01", "2024/00/10",
+                           "2024/04/31", "0000/01/01", "2024/", "/01/02"})
+    EXPECT_TRUE(rt::ctod(text).empty()) << '"' << text << '"';
+}
+
+TEST_F(DatesTest, DaysFollowTheCalendar) {
+  const rt::Date feb28 = rt::make_date(2024, 2, 28);
+  int y, m, d;
+  rt::split_date(rt::Date{feb28.julian + 1}, y, m, d);
+  EXPECT_EQ(m * 100 + d, 229);
+  rt::split_date(rt::Date{feb28.julian + 2}, y, m, d);
+  EXPECT_EQ(m * 100 + d, 301);
+  rt::split_date(rt::Date{rt::make_date(2023, 12, 31).julian + 1}, y, m, d);
+  EXPECT_EQ(y * 10000 + m * 100 + d, 20240101);
+  EXPECT_TRUE(rt::make_date(2100, 2, 29).empty());
+  EXPECT_FALSE(rt::make_date(2000, 2, 29).empty());
+}
+
+TEST_F(DatesTest, StoredFormRoundTrips) {
+  const rt::Date d = rt::make_date(2026, 1, 9);
+  EXPECT_EQ(rt::dtos(d), "20260109");
+  EXPECT_EQ(rt::stod("20260109"), d);
+  EXPECT_EQ(rt::dtos(rt::Date{}), "        ");
+  EXPECT_TRUE(rt::stod("        ").empty());
+  EXPECT_TRUE(rt::stod("2026ab09").empty());
+  EXPECT_TRUE(rt::stod("2026").empty());
+}
+
+TEST_F(DatesTest, TimeOfDayIsHoursMinutesSeconds) {
+  const std::string t = rt::time_text();
+  ASSERT_EQ(t.size(), 8u);
+  EXPECT_EQ(t[2], ':');
+  EXPECT_EQ(t[5], ':');
+  EXPECT_LT(std::stoi(t.substr(0, 2)), 24);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "platform/runtime/eval.h"
+
+#include "platform/runtime/routines.h"
+#include "platform/runtime/settings.h"
+#include "runtime_fixture.h"
+
+namespace {
+
+using rt_test::describe;
+using rt_test::error_code_of;
+
+class EvalTest : public rt_test::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    rt::define_routine("ADD", [](std::span<const rt::Value> a) -> rt::Value {
+      return rt::arg(a, 0).number() + rt::arg(a, 1).number();
+    });
+    rt::define_routine("ARGTYPES", [](std::span<const rt::Value> a) -> rt::Value {
+      std::string codes;
+      for (const rt::Value& v : a) codes += v.type_code();
+      return codes;
+    });
+    rt::public_var("N") = 4;
+    rt::public_var("NAME") = "Salim";
+  }
+};
+
+struct Case {
+  const char* text;
+  const char* result;  // as describe() writes it
+};
+
+TEST_F(EvalTest, TextsAndResults) {
+  const Case cases[] = {
+      // literals and names
+      {"42", "N:42"},
+      {"1.25", "N:1.25"},
+      {"\"it's\"", "C:it's"},
+      {".T.", "L:T"},
+      {".f.", "L:F"},
+      {"NIL", "U"},
+      {"n", "N:4"},
+      {"{1, 'a', {}}", "A:3"},
+      // calls of registered routines, names without regard to case
+      {"ADD(1, 2)", "N:3"},
+      {"add(n, -1)", "N:3"},
+      {"ARGTYPES(1, , 'x', .T.)", "C:NUCL"},
+      {"ARGTYPES()", "C:"},
+      {"UPPER(SUBSTR(name, 2, 3))", "C:ALI"},
+      // arithmetic and precedence
+      {"1 + 2 * 3", "N:7"},
+      {"(1 + 2) * 3", "N:9"},
+      {"2 * -3", "N:-6"},
+      {"10 / 4", "N:2.5"},
+      {"7 % 3", "N:1"},
+      {"10 - 2 - 3", "N:5"},
+      {"'ab' + 'cd'", "C:abcd"},
+      {"'ab  ' - 'cd'", "C:abcd  "},
+      // comparisons: = is begins-with while exact is off, == is exact
+      {"'Salim' = 'Sal'", "L:T"},
+      {"'Sal' = 'Salim'", "L:F"},
+      {"'Salim' = ''", "L:T"},
+      {"'Salim' == 'Sal'", "L:F"},
+      {"'Sal' == 'Sal'", "L:T"},
+      {"'Sal ' == 'Sal'", "L:F"},
+      {"'Salim' != 'Sal'", "L:F"},
+      {"'Salim' <> 'X'", "L:T"},
+      {"1 # 2", "L:T"},
+      {"2 >= 2 .AND. 1 < 2 .AND. 3 > 2 .AND. 2 <= 3", "L:T"},
+      {"'b' > 'a'", "L:T"},
+      {"'li' $ name", "L:T"},
+      {"'LI' $ name", "L:F"},
+      {"'' $ name", "L:F"},
+      // logical operators and their precedence
+      {".T. .AND. .F.", "L:F"},
+      {".T. .OR. .F.", "L:T"},
+      {".NOT. .F.", "L:T"},
+      {"!.T.", "L:F"},
+      {".T. .OR. .T. .AND. .F.", "L:T"},
+      {".F. .AND. .T. .OR. .T.", "L:T"},
+      {".NOT. 1 = 2", "L:T"},
+      {".NOT. .T. .OR. .T.", "L:T"},
+      {"1 + 1 = 2 .AND. 'a' $ 'cab'", "L:T"},
+      // .AND. and .OR. stop at the left side when it decides
+      {".F. .AND. NOSUCH()", "L:F"},
+      {".T. .OR. NOSUCH()", "L:T"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(describe(rt::eval(c.text)), c.result) << c.text;
+}
+
+TEST_F(EvalTest, ExactComparisonOnIgnoresTrailingBlanksOnly) {
+  rt::settings().exact = true;
+  EXPECT_EQ(describe(rt::eval("'Salim' = 'Sal'")), "L:F");
+  EXPECT_EQ(describe(rt::eval("'Sal  ' = 'Sal'")), "L:T");
+  EXPECT_EQ(describe(rt::eval("'Sal  ' == 'Sal'")), "L:F");
+}
+
+TEST_F(EvalTest, RefusedTextsRaiseAClearError) {
+  struct Refused {
+    const char* text;
+    int gen_code;
+  };
+  const Refused cases[] = {
+      {"NOSUCH()", rt::kErrNoFunc},  // only registered routines can be called
+      {"SYSTEM('rm -rf /')", rt::kErrNoFunc},
+      {"UNKNOWN_NAME", rt::kErrNoVar},
+      {"1 2", rt::kErrSyntax},  // trailing garbage
+      {"ADD(1, 2) x", rt::kErrSyntax},
+      {"ADD(1, 2));", rt::kErrSyntax},
+      {"(1 + 2", rt::kErrSyntax},  // unbalanced parentheses
+      {"1 + 2)", rt::kErrSyntax},
+      {"ADD(1, (2)", rt::kErrSyntax},
+      {"1 +", rt::kErrSyntax},
+      {"", rt::kErrSyntax},
+      {"'open text", rt::kErrSyntax},
+      {"'it''s'", rt::kErrSyntax},  // two texts side by side
+      {".X.", rt::kErrSyntax},
+      {"a ; b", rt::kErrSyntax},
+      {"1 + 'a'", rt::kErrArg},
+      {".NOT. 1", rt::kErrArg},
+      {"1 .AND. .T.", rt::kErrArg},
+      {"1 = 'a'", rt::kErrArg},
+      {"afrad->f_name", rt::kErrNoAlias},  // no table engine plugged in
+  };
+  for (const Refused& c : cases)
+    EXPECT_EQ(error_code_of([&] { rt::eval(c.text); }), c.gen_code) << c.text;
+}
+
+TEST_F(EvalTest, SyntaxErrorNamesTheText) {
+  try {
+    rt::eval("ADD(1");
+    FAIL() << "no error";
+  } catch (const rt::ErrorThrown& e) {
+    EXPECT_EQ(e.error.description.text(), "Syntax error");
+    EXPECT_NE(e.error.operation.find("ADD(1"), std::string::npos);
+  }
+}
+
+TEST_F(EvalTest, CompiledBlockSeesTheCurrentValueOfItsNames) {
+  rt::Value block = rt::compile_block("n * 2");
+  EXPECT_EQ(describe(rt::eval_block(block)), "N:8");
+  rt::public_var("N") = 10;
+  EXPECT_EQ(describe(rt::eval_block(block)), "N:20");
+  EXPECT_EQ(block.block()->text, "n * 2");
+}
+
+}  // namespace
