@@ -24,11 +24,11 @@ constexpr std::pair<const char*, MethodRoutine> kMethodRoutines[] = {
 }  // namespace
 
 void register_daysheet_routines() {
-  rt::define_routine("THEDAY", [](std::span<const rt::Value> args) { return daysheet::THEDAY(args); });
+  rt::define_routine("THEDAY",
+                     [](std::span<const rt::Value> args) { return daysheet::THEDAY(args); });
   for (const auto& [name, routine] : kMethodRoutines)
-    rt::define_routine(name, [routine](std::span<const rt::Value> args) {
-      return routine(rt::arg(args, 0));
-    });
+    rt::define_routine(
+        name, [routine](std::span<const rt::Value> args) { return routine(rt::arg(args, 0)); });
 }
 
 }  // namespace app

@@ -18,8 +18,8 @@ constexpr double kSecondCycleStart = 16;
 constexpr double kSecondCycleEnd = 18;
 
 // Item code of each post index, index 0 unused.
-constexpr std::array<int, kPostCount + 1> kPostItemCodes = {
-    0, 55, 56, 57, 58, 59, 60, 66, 67, 68, 69, 70, 71, 73, 74, 75, 62, 63, 64};
+constexpr std::array<int, kPostCount + 1> kPostItemCodes = {0,  55, 56, 57, 58, 59, 60, 66, 67, 68,
+                                                            69, 70, 71, 73, 74, 75, 62, 63, 64};
 
 }  // namespace
 

@@ -34,10 +34,11 @@ BuiltClass build() {
   for (const char* method : kMethods) {
     std::string message = rt::upper(method);
     std::string routine = "THEDAY_" + message;
-    cls->methods.emplace_back(message, [routine](const rt::Value& self, std::span<const rt::Value>) {
-      const rt::Value self_arg[] = {self};
-      return rt::call(routine, self_arg);
-    });
+    cls->methods.emplace_back(message,
+                              [routine](const rt::Value& self, std::span<const rt::Value>) {
+                                const rt::Value self_arg[] = {self};
+                                return rt::call(routine, self_arg);
+                              });
   }
   BuiltClass built{cls, {}};
   for (size_t i = 0; i < std::size(kMembers); ++i) built.initial.push_back(rt::public_var("FALSE"));
@@ -58,6 +59,8 @@ rt::Value THEDAY(std::span<const rt::Value>) {
   return object;
 }
 
-void reset_theday_class() { class_slot().reset(); }
+void reset_theday_class() {
+  class_slot().reset();
+}
 
 }  // namespace app::daysheet

@@ -13,7 +13,7 @@ rt::Value THEDAY_OPENDAY(const rt::Value& self);      // opens (or makes) the pi
 rt::Value THEDAY_SETDAYDATA(const rt::Value& self);   // shows theday's current sheet
 rt::Value THEDAY_CLOSEWINSET(const rt::Value& self);  // closes the sheet form
 rt::Value THEDAY_SAVEGROUPS(const rt::Value& self);   // writes the three group boxes
-rt::Value THEDAY_UPDATE(const rt::Value& self);       // writes the four boxes into the selected item
-rt::Value THEDAY_SETSELAH(const rt::Value& self);     // the surveillance rotation
+rt::Value THEDAY_UPDATE(const rt::Value& self);    // writes the four boxes into the selected item
+rt::Value THEDAY_SETSELAH(const rt::Value& self);  // the surveillance rotation
 
 }  // namespace app::daysheet

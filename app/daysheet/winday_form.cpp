@@ -1,6 +1,7 @@
 #include "app/daysheet/winday_form.h"
 
 #include "app/daysheet/dayobj_action.h"
+#include "app/daysheet/form_style.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/menus.h"
@@ -11,30 +12,11 @@ namespace app::daysheet {
 
 namespace {
 constexpr const char* kForm = "winday";
-constexpr gui::Colour kWhite = {255, 255, 255};
-constexpr gui::Colour kBlack = {0, 0, 0};
-constexpr const char* kFont = "Arial";
-constexpr int kFontSize = 14;
 constexpr int kTitleFontSize = 18;
 }  // namespace
 
 void define_winday() {
-  gui::define_window({.name = kForm,
-                      .title = rt::ar(u8"اليومية"),
-                      .x = 10,
-                      .y = 10,
-                      .width = 685,
-                      .height = 384,
-                      .no_minimize = true,
-                      .no_maximize = true,
-                      .no_size = true,
-                      .no_sysmenu = true,
-                      .topmost = false,
-                      .back = kWhite,
-                      .kind = gui::WindowKind::Child,
-                      // Without a close box only a key of the window system can close it; that
-                      // goes through the form's own close item, which clears the open flag.
-                      .on_close = send_to_dayobj("closewindow")});
+  define_day_form(kForm, rt::ar(u8"اليومية"), 685, 384, "closewindow");
 
   gui::define_main_menu(kForm);
   gui::define_menu_popup(rt::ar(u8"ملف"));
@@ -45,12 +27,7 @@ void define_winday() {
 
   gui::do_method(kForm, "Center");
 
-  gui::define_picture(kForm, {.name = "image1",
-                              .x = 0,
-                              .y = 0,
-                              .width = 800,
-                              .height = 600,
-                              .file = "Image\\back.jpg"});
+  define_back_picture(kForm);
   gui::define_label(kForm, {.name = "lbl1",
                             .x = 429,
                             .y = 54,
@@ -70,21 +47,22 @@ void define_winday() {
                                   .back = kWhite,
                                   .fore = kBlack});
   gui::define_browse(
-      kForm, {.name = "browse1",
-              .x = 2,
-              .y = 112,
-              .width = 670,
-              .height = 200,
-              .work_area = "theday",
-              .columns = {{rt::ar(u8"مجموعة الادارة"), 200, "theday->f_dayhar", gui::Align::Center},
-                          {rt::ar(u8"مجموعة المراقبة"), 150, "theday->f_daysel", gui::Align::Center},
-                          {rt::ar(u8"مجموعة الاجازة"), 150, "theday->f_dayvac", gui::Align::Center},
-                          {rt::ar(u8"اليوم"), 130, "theday->f_daydate", gui::Align::Center}},
-              .edit = true,
-              .font_name = kFont,
-              .font_size = kFontSize,
-              .back = kWhite,
-              .fore = kBlack});
+      kForm,
+      {.name = "browse1",
+       .x = 2,
+       .y = 112,
+       .width = 670,
+       .height = 200,
+       .work_area = "theday",
+       .columns = {{rt::ar(u8"مجموعة الادارة"), 200, "theday->f_dayhar", gui::Align::Center},
+                   {rt::ar(u8"مجموعة المراقبة"), 150, "theday->f_daysel", gui::Align::Center},
+                   {rt::ar(u8"مجموعة الاجازة"), 150, "theday->f_dayvac", gui::Align::Center},
+                   {rt::ar(u8"اليوم"), 130, "theday->f_daydate", gui::Align::Center}},
+       .edit = true,
+       .font_name = kFont,
+       .font_size = kFontSize,
+       .back = kWhite,
+       .fore = kBlack});
   gui::end_window();
 }
 

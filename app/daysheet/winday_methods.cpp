@@ -33,8 +33,7 @@ rt::Value THEDAY_CLOSEWINDOW(const rt::Value& self) {
 rt::Value THEDAY_OPENDAY(const rt::Value&) {
   rt::Value& myout = working_value("MYOUT", {});
   // The day key is the date as text in the date format set at start-up ("yyyy/mm/dd").
-  const std::string day_key =
-      rt::dtoc(gui::get_property("winday", "datepicker", "value").date());
+  const std::string day_key = rt::dtoc(gui::get_property("winday", "datepicker", "value").date());
   find_or_create_day(day_key);
   myout = rt::send(rt::read_name("DAYOBJ"), "setdaydata");
   return 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/daysheet/dayobj_action.h"
+#include "app/daysheet/form_style.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/menus.h"
@@ -14,15 +15,11 @@ namespace app::daysheet {
 namespace {
 
 constexpr const char* kForm = "winset";
-constexpr gui::Colour kWhite = {255, 255, 255};
-constexpr gui::Colour kBlack = {0, 0, 0};
 constexpr gui::Colour kGroupLabel = {244, 208, 241};
 constexpr gui::Colour kGroupBox = {0, 255, 128};
 constexpr gui::Colour kKeyBox = {0, 255, 64};
 constexpr gui::Colour kKeyText = {64, 0, 64};
 constexpr gui::Colour kRowLabel = {232, 244, 253};
-constexpr const char* kFont = "Arial";
-constexpr int kFontSize = 14;
 constexpr int kBoxHeight = 30;
 
 void label(const char* name, int x, int y, int width, std::string caption, gui::Colour back) {
@@ -71,58 +68,38 @@ void row_box(const char* name, int x, int y) {
 }  // namespace
 
 void define_winset() {
-  gui::define_window({.name = kForm,
-                      .title = rt::ar(u8" محتويات اليومية"),
-                      .x = 10,
-                      .y = 10,
-                      .width = 770,
-                      .height = 532,
-                      .no_minimize = true,
-                      .no_maximize = true,
-                      .no_size = true,
-                      .no_sysmenu = true,
-                      .topmost = false,
-                      .back = kWhite,
-                      .kind = gui::WindowKind::Child,
-                      // A key of the window system closes it through its own close item.
-                      .on_close = send_to_dayobj("closewinset")});
+  define_day_form(kForm, rt::ar(u8" محتويات اليومية"), 770, 532, "closewinset");
 
   gui::define_main_menu(kForm);
   gui::define_menu_popup(rt::ar(u8"ملف"));
   gui::define_menu_item(rt::ar(u8"إغلاق"), send_to_dayobj("closewinset"));
   gui::end_menu_popup();
   gui::define_menu_popup(rt::ar(u8"عمليات على اليومية"));
-  gui::define_menu_item(rt::ar(u8"َضبط المهام من خلال مجموعة المراقبة"),
-                        send_to_dayobj("setselah"));
+  gui::define_menu_item(rt::ar(u8"َضبط المهام من خلال مجموعة المراقبة"), send_to_dayobj("setselah"));
   gui::define_separator();
   gui::end_menu_popup();
   gui::end_menu();
 
   gui::do_method(kForm, "Center");
 
-  gui::define_picture(kForm, {.name = "image1",
-                              .x = 0,
-                              .y = 0,
-                              .width = 800,
-                              .height = 600,
-                              .file = "Image\\back.jpg"});
-  gui::define_browse(
-      kForm, {.name = "browse1",
-              .x = 0,
-              .y = 83,
-              .width = 760,
-              .height = 300,
-              .work_area = "thedetails",
-              .columns = {{rt::ar(u8"فرع البديل"), 100, "f_man2b", gui::Align::Center},
-                          {rt::ar(u8"اسم البديل"), 150, "f_man2t", gui::Align::Center},
-                          {rt::ar(u8"الفرع"), 100, "f_man1b", gui::Align::Center},
-                          {rt::ar(u8"الفرد"), 150, "f_man1t", gui::Align::Center},
-                          {rt::ar(u8"البيان"), 230, "f_bantext", gui::Align::Center}},
-              .edit = true,
-              .font_name = kFont,
-              .font_size = kFontSize,
-              .back = kWhite,
-              .fore = kBlack});
+  define_back_picture(kForm);
+  gui::define_browse(kForm,
+                     {.name = "browse1",
+                      .x = 0,
+                      .y = 83,
+                      .width = 760,
+                      .height = 300,
+                      .work_area = "thedetails",
+                      .columns = {{rt::ar(u8"فرع البديل"), 100, "f_man2b", gui::Align::Center},
+                                  {rt::ar(u8"اسم البديل"), 150, "f_man2t", gui::Align::Center},
+                                  {rt::ar(u8"الفرع"), 100, "f_man1b", gui::Align::Center},
+                                  {rt::ar(u8"الفرد"), 150, "f_man1t", gui::Align::Center},
+                                  {rt::ar(u8"البيان"), 230, "f_bantext", gui::Align::Center}},
+                      .edit = true,
+                      .font_name = kFont,
+                      .font_size = kFontSize,
+                      .back = kWhite,
+                      .fore = kBlack});
 
   label("lbl1", 517, 13, 110, rt::ar(u8" مجموعة المراقبة"), kGroupLabel);
   group_box("text1", 542, "theday->f_daysel");

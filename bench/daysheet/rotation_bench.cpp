@@ -35,8 +35,8 @@ using Clock = std::chrono::steady_clock;
 void BM_RotationPerWorkerAgainstPlainPass(benchmark::State& state) {
   daysheet_test::DayTables tables;
   for (int w = 0; w < kWorkers; ++w)
-    tables.add_worker("worker " + std::to_string(w), w % (kWorkers / kGroupWorkers) == 0 ? kGroup : 0,
-                      w % 18, "stores");
+    tables.add_worker("worker " + std::to_string(w),
+                      w % (kWorkers / kGroupWorkers) == 0 ? kGroup : 0, w % 18, "stores");
   const int sheets = kItems / kItemsPerSheet;
   for (int s = 0; s < sheets; ++s)
     for (int code : kSheetCodes) tables.add_item(day_key(s), code, "item");

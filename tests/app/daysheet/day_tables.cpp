@@ -17,7 +17,7 @@ namespace {
 using dbf::FieldDef;
 
 std::vector<FieldDef> afrad_fields() {
-  std::vector<FieldDef> f = {{"F_CODE", 'N', 10}, {"F_NAME", 'C', 40},   {"F_DARAGA", 'N', 2},
+  std::vector<FieldDef> f = {{"F_CODE", 'N', 10}, {"F_NAME", 'C', 40},    {"F_DARAGA", 'N', 2},
                              {"F_GROUP", 'N', 5}, {"F_VACATION", 'N', 2}, {"F_BRANCH", 'N', 2}};
   for (int i = 1; i <= 15; ++i) f.push_back({"F_CHECK" + std::to_string(i), 'L', 1});
   for (FieldDef d : std::vector<FieldDef>{{"F_TAMAM", 'C', 20},
@@ -55,8 +55,7 @@ auto in_area(const std::string& alias, Body body) {
   return body();
 }
 
-int append(const std::string& alias,
-           const std::vector<std::pair<std::string, rt::Value>>& values) {
+int append(const std::string& alias, const std::vector<std::pair<std::string, rt::Value>>& values) {
   return in_area(alias, [&] {
     dbf::append_blank();
     for (const auto& [name, v] : values) dbf::put(name, v);
@@ -74,9 +73,10 @@ DayTables::DayTables() {
   folder_ = pattern;
   std::filesystem::create_directories(folder_ / "data");
   std::filesystem::current_path(folder_);
-  const std::pair<const char*, std::vector<FieldDef>> tables[] = {
-      {"afrad", afrad_fields()}, {"theday", kTheday}, {"thelist", kThelist},
-      {"thedetails", kThedetails}};
+  const std::pair<const char*, std::vector<FieldDef>> tables[] = {{"afrad", afrad_fields()},
+                                                                  {"theday", kTheday},
+                                                                  {"thelist", kThelist},
+                                                                  {"thedetails", kThedetails}};
   for (const auto& [name, fields] : tables) {
     std::string path = rt::host_path(std::string("data\\") + name + ".dbf");
     if (!dbf::Table::create(path, fields)) throw std::runtime_error("cannot create " + path);
@@ -94,7 +94,8 @@ DayTables::~DayTables() {
 
 int DayTables::add_template_item(int code, const std::string& text, int type, bool deleted) {
   int n = append("thelist", {{"F_BANCODE", code}, {"F_BANTEXT", text}, {"F_BANTYPE", type}});
-  if (deleted) in_area("thelist", [&] {
+  if (deleted)
+    in_area("thelist", [&] {
       dbf::go(n);
       dbf::delete_record();
     });
@@ -111,15 +112,13 @@ int DayTables::add_worker(const std::string& name, int group, double lasts,
 }
 
 int DayTables::add_item(const std::string& day_key, int code, const std::string& text) {
-  return append("thedetails",
-                {{"F_DAYDATE", day_key}, {"F_BANCODE", code}, {"F_BANTEXT", text}});
+  return append("thedetails", {{"F_DAYDATE", day_key}, {"F_BANCODE", code}, {"F_BANTEXT", text}});
 }
 
 int DayTables::add_day(const std::string& day_key, int surveillance_group) {
-  return append("theday", {{"F_DAYDATE", day_key},
-                           {"F_DAYSEL", surveillance_group},
-                           {"F_DAYHAR", 0},
-                           {"F_DAYVAC", 0}});
+  return append(
+      "theday",
+      {{"F_DAYDATE", day_key}, {"F_DAYSEL", surveillance_group}, {"F_DAYHAR", 0}, {"F_DAYVAC", 0}});
 }
 
 rt::Value field(const std::string& alias, int recno, const std::string& name) {

@@ -84,7 +84,10 @@ class DaySheetForms : public ::testing::Test {
     s.run([] {
       rt::Frame frame("R8555908324_1");
       rt::declare_private("DAYOBJ", rt::call("THEDAY"));
-      gui::define_window({.name = "win1", .title = "win1", .width = 300, .height = 500,
+      gui::define_window({.name = "win1",
+                          .title = "win1",
+                          .width = 300,
+                          .height = 500,
                           .kind = gui::WindowKind::Main});
       gui::define_main_menu("win1");
       gui::define_menu_popup(rt::ar(u8"تسجيل البيانات"));
@@ -123,7 +126,8 @@ TEST_F(DaySheetForms, NewDateMakesOneSheetAndOpeningItAgainMakesNothing) {
     EXPECT_EQ(text("theday", 1, "F_DAYDATE"), "2010/01/17");
     ASSERT_EQ(count("thedetails"), 3);
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(text("thedetails", n, "F_MAN1T"), "");
-    EXPECT_EQ(grid_column("winset", 5), (std::vector<std::string>{"floor 1", "kitchen", "floor 7"}));
+    EXPECT_EQ(grid_column("winset", 5),
+              (std::vector<std::string>{"floor 1", "kitchen", "floor 7"}));
     EXPECT_EQ(gui::get_property("winset", "text1", "value").number(), 0);
     EXPECT_EQ(gui::test::shown_text_utf8("winset", "text4"), "2010/01/17");
   });
@@ -144,7 +148,8 @@ TEST_F(DaySheetForms, SheetListsOnlyItsOwnItems) {
   Scenario s;
   open_sheet(s, kJan17);
   s.check([] {
-    EXPECT_EQ(grid_column("winset", 5), (std::vector<std::string>{"floor 1", "kitchen", "floor 7"}));
+    EXPECT_EQ(grid_column("winset", 5),
+              (std::vector<std::string>{"floor 1", "kitchen", "floor 7"}));
     dbf::select_alias("thedetails");
     EXPECT_EQ(dbf::filter_text(), "thedetails->f_daydate = theday->f_daydate");
   });
@@ -193,8 +198,9 @@ TEST_F(DaySheetForms, EveryKeystrokeInAGroupBoxSavesAllThreeBoxes) {
 TEST_F(DaySheetForms, UpdateWritesTheFourBoxesIntoTheSelectedItemOnly) {
   Scenario s;
   open_sheet(s, kJan17);
-  s.type("winset", "text5", "Omar").type("winset", "text6", "kitchen").type("winset", "text7",
-                                                                             "Hadi");
+  s.type("winset", "text5", "Omar")
+      .type("winset", "text6", "kitchen")
+      .type("winset", "text7", "Hadi");
   s.check([] { daysheet_test::set_field("thedetails", 2, "F_MAN2B", "old"); });
   s.click("winset", "btnupdate").check([] {
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(text("thedetails", n, "F_MAN1T"), "") << n;

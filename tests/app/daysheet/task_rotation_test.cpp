@@ -25,15 +25,19 @@ const std::map<int, int> kCodes = {{1, 55},  {2, 56},  {3, 57},  {4, 58},  {5, 5
                                    {7, 66},  {8, 67},  {9, 68},  {10, 69}, {11, 70}, {12, 71},
                                    {13, 73}, {14, 74}, {15, 75}, {16, 62}, {17, 63}, {18, 64}};
 
-std::string post_text(int post) { return "post " + std::to_string(post); }
+std::string post_text(int post) {
+  return "post " + std::to_string(post);
+}
 
 class Rotation : public ::testing::Test {
  protected:
   Rotation() {
     shown_ = tables_.add_day(kShown, kGroup);
     // The earlier sheet comes first in both tables, as older sheets do.
-    for (const auto& [post, code] : kCodes) earlier_items_[code] = tables_.add_item(kEarlier, code, "old");
-    for (const auto& [post, code] : kCodes) items_[code] = tables_.add_item(kShown, code, post_text(post));
+    for (const auto& [post, code] : kCodes)
+      earlier_items_[code] = tables_.add_item(kEarlier, code, "old");
+    for (const auto& [post, code] : kCodes)
+      items_[code] = tables_.add_item(kShown, code, post_text(post));
     unrelated_item_ = tables_.add_item(kShown, 61, "kitchen");
     dbf::select_alias("theday");
     dbf::go(shown_);
@@ -146,8 +150,8 @@ TEST_F(Rotation, RunningTwiceMovesTheGroupTwoPosts) {
   int b = tables_.add_worker("B", kGroup, 17);
   rotate();
   rotate();
-  EXPECT_EQ(field("afrad", a, "F_LASTS").number(), 1);  // 15, then 1
-  EXPECT_EQ(field("afrad", b, "F_LASTS").number(), 16);  // 18, then 16
+  EXPECT_EQ(field("afrad", a, "F_LASTS").number(), 1);        // 15, then 1
+  EXPECT_EQ(field("afrad", b, "F_LASTS").number(), 16);       // 18, then 16
   EXPECT_EQ(text("thedetails", items_[75], "F_MAN1T"), "A");  // the first run's post keeps him
   EXPECT_EQ(text("thedetails", items_[55], "F_MAN1T"), "A");
   EXPECT_EQ(text("thedetails", items_[62], "F_MAN1T"), "B");
