@@ -1,0 +1,100 @@
+#include "tests/dbf/table_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dbf/table_header.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/settings.h"
+
+namespace dbf_test {
+
+void TableTest::SetUp() {
+  char tmpl[] = "/tmp/dbf_test_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  dir_ = tmpl;
+  dbf::install();
+  rt::set_error_block(nullptr);
+  rt::set_file_fault(nullptr);
+  rt::reset_settings();
+  dbf::close_all();
+  dbf::select_area(1);
+  dbf::set_neterr(false);
+}
+
+void TableTest::TearDown() {
+  dbf::close_all();
+  rt::set_error_block(nullptr);
+  rt::set_file_fault(nullptr);
+  std::filesystem::remove_all(dir_);
+}
+
+std::string TableTest::make_table(const std::string& name,
+                                  const std::vector<dbf::FieldDef>& fields) {
+  std::string p = path(name);
+  std::string reason;
+  EXPECT_TRUE(dbf::Table::create(p, fields, &reason)) << reason;
+  return p;
+}
+
+std::string TableTest::make_workers(const std::string& name) {
+  return make_table(name, {{"F_CODE", 'N', 10, 0},
+                           {"F_NAME", 'C', 20, 0},
+                           {"F_GROUP", 'N', 3, 0},
+                           {"F_CHECK1", 'L', 1, 0},
+                           {"F_DAY", 'D', 8, 0},
+                           {"F_RATE", 'N', 8, 2}});
+}
+
+std::string TableTest::bytes(const std::string& file) const {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void TableTest::write_bytes(const std::string& file, const std::string& content) const {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+std::string HandTable::build() const {
+  size_t header_size = dbf::kPrefixSize + fields.size() * dbf::kDescriptorSize + 1 + backlink;
+  size_t record_size = 1;
+  for (const auto& f : fields) record_size += static_cast<size_t>(f.length);
+  std::string h(header_size, '\0');
+  h[0] = static_cast<char>(version);
+  h[1] = 124;  // 2024
+  h[2] = 5;
+  h[3] = 17;
+  dbf::put_u32(h.data() + 4, static_cast<uint32_t>(records.size()));
+  dbf::put_u16(h.data() + 8, static_cast<uint16_t>(header_size));
+  dbf::put_u16(h.data() + 10, static_cast<uint16_t>(record_size));
+  for (size_t i = 0; i < fields.size(); ++i) {
+    char* d = h.data() + 32 + i * 32;
+    fields[i].name.copy(d, fields[i].name.size());
+    d[11] = fields[i].type;
+    d[16] = static_cast<char>(fields[i].length);
+    d[17] = static_cast<char>(fields[i].decimals);
+  }
+  h[32 + fields.size() * 32] = 0x0D;
+  for (const auto& r : records) h += r;
+  if (end_marker) h += '\x1A';
+  return h;
+}
+
+ErrorRecorder::ErrorRecorder() {
+  previous = rt::set_error_block([this](const rt::Error& e) {
+    last = e;
+    ++calls;
+    return rt::Value(false);
+  });
+}
+
+ErrorRecorder::~ErrorRecorder() { rt::set_error_block(previous); }
+
+}  // namespace dbf_test

@@ -1,0 +1,55 @@
+// TableTest gives each test a fresh folder under /tmp, the engine installed into the run-time, no
+// error block, and every work area closed afterwards; helpers make small tables and read files
+// back as bytes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dbf/table.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/runtime/error.h"
+
+namespace dbf_test {
+
+class TableTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  // A table with the fields given, created through the engine.
+  std::string make_table(const std::string& name, const std::vector<dbf::FieldDef>& fields);
+  // The workers-like table used by several tests: F_CODE N(10), F_NAME C(20), F_GROUP N(3),
+  // F_CHECK1 L, F_DAY D, F_RATE N(8,2).
+  std::string make_workers(const std::string& name = "afrad.dbf");
+  std::string bytes(const std::string& file) const;
+  void write_bytes(const std::string& file, const std::string& content) const;
+
+  std::string dir_;
+};
+
+// Builds a dBase file by hand: header of `version` with these descriptors, the terminator,
+// `backlink` zero bytes (263 for FoxPro), the records as given, and the end marker when asked.
+struct HandTable {
+  uint8_t version = 0x03;
+  std::vector<dbf::FieldDef> fields;
+  size_t backlink = 0;
+  std::vector<std::string> records;  // each with its deletion flag
+  bool end_marker = true;
+  std::string build() const;
+};
+
+// The error block that answers false and records the last error, like the system's handler does
+// for the quiet errors.
+struct ErrorRecorder {
+  ErrorRecorder();
+  ~ErrorRecorder();
+  rt::Error last;
+  int calls = 0;
+  rt::ErrorBlock previous;
+};
+
+}  // namespace dbf_test

@@ -1,0 +1,240 @@
+// The file format: what the engine writes is a standard dBase III file, other tools' files open,
+// and corrupt headers are refused with an open error.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/dbf/table_header.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/text.h"
+#include "tests/dbf/table_fixture.h"
+
+namespace dbf_test {
+namespace {
+
+using dbf::FieldDef;
+
+class TableFormatTest : public TableTest {};
+
+TEST_F(TableFormatTest, WrittenFileHasStandardHeaderRecordsAndMarkers) {
+  std::string p = make_workers();
+  ASSERT_TRUE(dbf::use(p));
+  ASSERT_TRUE(dbf::append_blank());
+  dbf::put("F_CODE", 42);
+  dbf::put("f_name", "SALEM");
+  ASSERT_TRUE(dbf::append_blank());
+  dbf::put("F_RATE", 3.5);
+  dbf::close_all();
+
+  std::string b = bytes(p);
+  const size_t header = 32 + 6 * 32 + 1;
+  const size_t record = 1 + 10 + 20 + 3 + 1 + 8 + 8;
+  ASSERT_EQ(b.size(), header + 2 * record + 1);
+  EXPECT_EQ(b[0], '\x03');
+  int y, m, d;
+  rt::split_date(rt::today(), y, m, d);
+  EXPECT_EQ(static_cast<unsigned char>(b[1]), y - 1900);
+  EXPECT_EQ(b[2], m);
+  EXPECT_EQ(b[3], d);
+  EXPECT_EQ(dbf::get_u32(b.data() + 4), 2u);
+  EXPECT_EQ(dbf::get_u16(b.data() + 8), header);
+  EXPECT_EQ(dbf::get_u16(b.data() + 10), record);
+  EXPECT_EQ(b[header - 1], '\x0D');
+  EXPECT_EQ(b.back(), '\x1A');
+  EXPECT_EQ(b.substr(32, 11), std::string("F_CODE\0\0\0\0\0", 11));
+  EXPECT_EQ(b[32 + 11], 'N');
+  EXPECT_EQ(b.substr(header, 1 + 10 + 20), " " + std::string("        42") + "SALEM" +
+                                                std::string(15, ' '));
+  EXPECT_EQ(b.substr(header + record + 1 + 10 + 20 + 3 + 1 + 8, 8), "    3.50");
+}
+
+// Another DBF reader (python3-dbfread) must read the engine's files field for field.
+TEST_F(TableFormatTest, OtherToolsReadTheEngineFiles) {
+  if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-dbfread is not installed";
+  std::string p = make_workers();
+  ASSERT_TRUE(dbf::use(p));
+  ASSERT_TRUE(dbf::append_blank());
+  dbf::put("F_CODE", 7);
+  dbf::put("F_NAME", rt::ar(u8"سالم"));
+  dbf::put("F_GROUP", 12);
+  dbf::put("F_CHECK1", true);
+  dbf::put("F_DAY", rt::make_date(2024, 2, 29));
+  dbf::put("F_RATE", -12.25);
+  ASSERT_TRUE(dbf::append_blank());
+  dbf::put("F_NAME", "second");
+  dbf::delete_record();
+  dbf::close_all();
+
+  std::string out = path("dump.txt");
+  std::string cmd = std::string("/usr/bin/python3 -c \"import dbfread,sys\n"
+                                "t=dbfread.DBF(sys.argv[1],encoding='cp1256',load=True,"
+                                "ignore_missing_memofile=True)\n"
+                                "o=open(sys.argv[2],'w',encoding='utf-8')\n"
+                                "o.write(str(len(t.records))+'|'+str(len(t.deleted))+'\\n')\n"
+                                "for r in t.records: o.write(repr(list(r.values()))+'\\n')\n"
+                                "\" ") +
+                    p + " " + out;
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string dump = bytes(out);
+  EXPECT_EQ(dump, "1|1\n[7, 'سالم', 12, True, datetime.date(2024, 2, 29), -12.25]\n");
+}
+
+struct Version {
+  uint8_t byte;
+  size_t backlink;
+};
+
+class ForeignHeaderTest : public TableFormatTest, public ::testing::WithParamInterface<Version> {};
+
+// Files of other tools: any version byte, a FoxPro backlink area, fields in an odd order and
+// widths, no end marker. They read right and take appends and writes without damage.
+TEST_P(ForeignHeaderTest, OpensReadsAndAppends) {
+  HandTable h;
+  h.version = GetParam().byte;
+  h.backlink = GetParam().backlink;
+  h.end_marker = false;
+  h.fields = {{"ok", 'L', 1, 0},    {"AMOUNT", 'N', 7, 3}, {"NM", 'C', 3, 0},
+              {"WHEN", 'D', 8, 0},  {"NOTES", 'M', 10, 0}, {"LONGNAME_X", 'C', 30, 0}};
+  std::string tail(30, 'x');
+  h.records = {std::string(" ") + "T" + " 12.500" + "ab " + "20231231" + "         5" + tail,
+               std::string("*") + "F" + " -1.250" + "xyz" + std::string(8 + 10, ' ') + tail};
+  std::string p = path("foreign.dbf");
+  write_bytes(p, h.build());
+
+  ASSERT_TRUE(dbf::use(p));
+  EXPECT_EQ(dbf::alias(), "FOREIGN");
+  EXPECT_EQ(dbf::record_count(), 2);
+  EXPECT_EQ(dbf::field_count(), 6);
+  EXPECT_EQ(dbf::field_name(1), "OK");
+  EXPECT_TRUE(dbf::get("ok").is_true());
+  EXPECT_DOUBLE_EQ(dbf::get("amount").number(), 12.5);
+  EXPECT_EQ(dbf::get("NM").text(), "ab ");
+  EXPECT_EQ(dbf::get("WHEN").date(), rt::make_date(2023, 12, 31));
+  EXPECT_EQ(dbf::get("NOTES").text(), "         5");
+  EXPECT_EQ(dbf::get("LONGNAME_X").text(), tail);
+  dbf::go(2);
+  EXPECT_TRUE(dbf::deleted());
+  EXPECT_FALSE(dbf::get("OK").logical());
+  EXPECT_DOUBLE_EQ(dbf::get("AMOUNT").number(), -1.25);
+  EXPECT_TRUE(dbf::get("WHEN").date().empty());
+
+  ASSERT_TRUE(dbf::append_blank());
+  dbf::put("NM", "new");
+  dbf::put("AMOUNT", 1.0);
+  dbf::close_all();
+
+  std::string b = bytes(p);
+  size_t header = 32 + 6 * 32 + 1 + GetParam().backlink;
+  size_t record = 1 + 1 + 7 + 3 + 8 + 10 + 30;
+  ASSERT_EQ(b.size(), header + 3 * record + 1);
+  EXPECT_EQ(static_cast<uint8_t>(b[0]), GetParam().byte);
+  EXPECT_EQ(dbf::get_u16(b.data() + 8), header);
+  EXPECT_EQ(b.substr(header - GetParam().backlink, GetParam().backlink),
+            std::string(GetParam().backlink, '\0'));
+  EXPECT_EQ(b.substr(header + 2 * record, record),
+            "  " + std::string("  1.000") + "new" + std::string(48, ' '));
+  EXPECT_EQ(b.back(), '\x1A');
+
+  ASSERT_TRUE(dbf::use(p));
+  dbf::go(3);
+  EXPECT_EQ(dbf::get("NM").text(), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ForeignHeaderTest,
+                         ::testing::Values(Version{0x03, 0}, Version{0x83, 0},
+                                           Version{0x30, 263}, Version{0xF5, 263}));
+
+struct CorruptCase {
+  const char* name;
+  std::string bytes;
+};
+
+std::string good_table() {
+  HandTable h;
+  h.fields = {{"A", 'C', 5, 0}, {"B", 'N', 4, 0}};
+  h.records = {" hello  12", " world  34"};
+  return h.build();
+}
+
+std::string patched(std::string b, size_t at, std::string with) {
+  b.replace(at, with.size(), with);
+  return b;
+}
+
+std::string le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+std::string le32(uint32_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+          static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+}
+
+class CorruptHeaderTest : public TableFormatTest {};
+
+TEST_F(CorruptHeaderTest, EveryCorruptHeaderIsAnOpenError) {
+  const std::string good = good_table();  // header 97 bytes, records of 10
+  HandTable no_fields;
+  const std::vector<CorruptCase> cases = {
+      {"empty file", ""},
+      {"truncated header", good.substr(0, 20)},
+      {"header size past the file", patched(good.substr(0, 90), 8, le16(97))},
+      {"record count beyond the file", patched(good, 4, le32(3))},
+      {"huge record count", patched(good, 4, le32(0xFFFFFFFF))},
+      {"zero fields", no_fields.build()},
+      {"descriptor past the header", patched(good, 8, le16(80))},
+      {"record size not matching the fields", patched(good, 10, le16(11))},
+      {"field of width 0", patched(good, 32 + 16, std::string(1, '\0'))},
+      {"field without name", patched(good, 32, std::string(1, '\0'))},
+  };
+  for (const CorruptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string p = path("bad.dbf");
+    write_bytes(p, c.bytes);
+    {
+      ErrorRecorder rec;
+      EXPECT_FALSE(dbf::use(p));
+      EXPECT_EQ(rec.calls, 1);
+      EXPECT_EQ(rec.last.gen_code, rt::kErrOpen);
+      EXPECT_EQ(rec.last.os_code, 0);
+      EXPECT_TRUE(rec.last.can_default);
+      EXPECT_EQ(rec.last.filename, p);
+      EXPECT_EQ(rec.last.subsystem.text(), "DBFNTX");
+      EXPECT_NE(rec.last.description.text().find("corrupt"), std::string::npos)
+          << rec.last.description.text();
+      EXPECT_FALSE(dbf::used());
+    }
+    try {
+      dbf::use(p);
+      ADD_FAILURE() << "no error without an error block";
+    } catch (const rt::ErrorThrown& e) {
+      EXPECT_EQ(e.error.gen_code, rt::kErrOpen);
+    }
+    EXPECT_FALSE(dbf::used());
+  }
+  // The good table itself opens: the cases fail for their fault alone.
+  write_bytes(path("good.dbf"), good);
+  ASSERT_TRUE(dbf::use(path("good.dbf")));
+  EXPECT_EQ(dbf::record_count(), 2);
+}
+
+TEST_F(TableFormatTest, CreateRefusesFieldsThatCannotBeStored) {
+  const std::vector<std::vector<FieldDef>> bad = {
+      {},
+      {{"", 'C', 5, 0}},
+      {{"ELEVENCHARS", 'C', 5, 0}},
+      {{"A", 'C', 0, 0}},
+      {{"A", 'N', 5, 4}},
+      {{"A", 'X', 5, 0}},
+      {{"A", 'C', 5, 0}, {"a", 'N', 5, 0}},
+  };
+  for (const auto& fields : bad) {
+    std::string reason;
+    EXPECT_FALSE(dbf::Table::create(path("x.dbf"), fields, &reason));
+    EXPECT_FALSE(reason.empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("x.dbf")));
+}
+
+}  // namespace
+}  // namespace dbf_test
