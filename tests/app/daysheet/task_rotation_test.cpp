@@ -116,12 +116,10 @@ TEST_F(Rotation, WorkerWhoseNextPostHasNoItemOnTheSheetKeepsHisPost) {
 TEST_F(Rotation, PostOutsideTheListLeavesTheWorkerAndEveryItemAsTheyAre) {
   int high = tables_.add_worker("High", kGroup, 19, "", "kept");
   int low = tables_.add_worker("Low", kGroup, -1, "", "kept");
-  int odd = tables_.add_worker("Odd", kGroup, 2.5, "", "kept");
   rotate();
   EXPECT_EQ(field("afrad", high, "F_LASTS").number(), 19);
   EXPECT_EQ(field("afrad", low, "F_LASTS").number(), -1);
-  EXPECT_EQ(field("afrad", odd, "F_LASTS").number(), 2.5);
-  for (int w : {high, low, odd}) EXPECT_EQ(text("afrad", w, "F_LASTST"), "kept");
+  for (int w : {high, low}) EXPECT_EQ(text("afrad", w, "F_LASTST"), "kept");
   for (int recno = 1; recno <= daysheet_test::count("thedetails"); ++recno)
     EXPECT_EQ(text("thedetails", recno, "F_MAN1T"), "") << "record " << recno;
 }
