@@ -1,0 +1,285 @@
+#include "platform/gui/browse_grid.h"
+
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
+#include <cctype>
+
+#include "platform/dbf/work_areas.h"
+#include "platform/gui/control_support.h"
+#include "platform/gui/kit_registry.h"
+#include "platform/gui/text_edge.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/eval.h"
+#include "platform/runtime/text.h"
+
+namespace gui::detail {
+namespace {
+
+// Selects the grid's area and remembers the current area and the grid area's current record, so
+// that reading or writing the grid changes neither.
+class GridArea {
+ public:
+  explicit GridArea(const std::string& alias) : saved_area_(dbf::current_area()) {
+    int area = dbf::area_of(alias);
+    ok_ = area != 0;
+    if (!ok_) return;
+    dbf::select_area(area);
+    saved_recno_ = dbf::recno();
+  }
+  ~GridArea() {
+    if (ok_) dbf::go(saved_recno_);
+    dbf::select_area(saved_area_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  int saved_area_;
+  int saved_recno_ = 0;
+  bool ok_ = false;
+};
+
+bool is_identifier(std::string_view s) {
+  if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+  for (char c : s) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  }
+  return true;
+}
+
+// The typed text as a value for a field of that type.
+rt::Value typed_value(char type, const std::string& text) {
+  switch (type) {
+    case 'N': return rt::val(rt::trim(text));
+    case 'L': {
+      std::string t = rt::upper(rt::trim(text));
+      if (!t.empty() && t.front() == '.') t.erase(0, 1);
+      return !t.empty() && (t.front() == 'T' || t.front() == 'Y');
+    }
+    case 'D': return rt::ctod(rt::trim(text));
+    default: return text;
+  }
+}
+
+}  // namespace
+
+BrowseModel::BrowseModel(std::string alias, std::vector<BrowseColumn> columns, bool edit,
+                         QObject* parent)
+    : QAbstractTableModel(parent), alias_(std::move(alias)), columns_(std::move(columns)),
+      edit_(edit) {}
+
+int BrowseModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(recnos_.size());
+}
+
+int BrowseModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant BrowseModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    return to_q(cells_[index.row()][index.column()]);
+  }
+  if (role == Qt::TextAlignmentRole) {
+    return static_cast<int>(alignment(columns_[index.column()].justify));
+  }
+  return {};
+}
+
+QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+  if (role == Qt::DisplayRole) return to_q(columns_[section].header);
+  if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignCenter);
+  return {};
+}
+
+Qt::ItemFlags BrowseModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (edit_ && index.isValid() && !column_field(index.column()).empty()) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()) return false;
+  bool written = false;
+  // Called from Qt's editor: a run-time error must not cross the event loop.
+  run_action([&] { written = write_cell(index.row(), index.column(), from_q(value.toString())); });
+  if (written) {
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+  }
+  return written;
+}
+
+std::string BrowseModel::column_field(int column) const {
+  const std::string& expr = columns_[column].field;
+  std::string alias, field;
+  if (split_field(expr, alias, field)) {
+    if (rt::upper(alias) != rt::upper(alias_)) return {};
+  } else {
+    field = rt::trim(expr);
+  }
+  return is_identifier(field) ? field : std::string();
+}
+
+std::vector<std::string> BrowseModel::read_row() {
+  std::vector<std::string> row;
+  row.reserve(columns_.size());
+  for (const BrowseColumn& c : columns_) row.push_back(display_text(rt::eval(c.field)));
+  return row;
+}
+
+void BrowseModel::reload() {
+  beginResetModel();
+  recnos_.clear();
+  cells_.clear();
+  {
+    GridArea area(alias_);
+    if (area.ok()) {
+      for (dbf::go_top(); !dbf::eof(); dbf::skip(1)) {
+        recnos_.push_back(dbf::recno());
+        cells_.push_back(read_row());
+      }
+    }
+  }
+  endResetModel();
+}
+
+bool BrowseModel::write_cell(int row, int column, const std::string& text) {
+  std::string field = column_field(column);
+  if (field.empty()) return false;
+  GridArea area(alias_);
+  if (!area.ok() || !dbf::has_field(field)) return false;
+  dbf::go(recnos_[row]);
+  char type = 'C';
+  if (dbf::Table* t = dbf::table()) {
+    int i = t->field_index(rt::upper(field));
+    if (i >= 0) type = t->fields()[i].type;
+  }
+  dbf::put(field, typed_value(type, text));
+  cells_[row] = read_row();
+  return true;
+}
+
+int BrowseModel::recno_of_row(int row) const {
+  return row >= 0 && row < rowCount() ? recnos_[row] : 0;
+}
+
+int BrowseModel::row_of_recno(int recno) const {
+  for (size_t i = 0; i < recnos_.size(); ++i) {
+    if (recnos_[i] == recno) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+BrowseGrid::BrowseGrid(QWidget* parent, const BrowseDef& def)
+    : view_(new GridView(parent)),
+      model_(new BrowseModel(def.work_area, def.columns, def.edit, view_)) {
+  view_->setModel(model_);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setEditTriggers(def.edit ? QAbstractItemView::DoubleClicked
+                                  : QAbstractItemView::NoEditTriggers);
+  view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  view_->verticalHeader()->hide();
+  view_->setWordWrap(false);
+  model_->reload();
+  for (size_t i = 0; i < def.columns.size(); ++i) {
+    view_->setColumnWidth(static_cast<int>(i), def.columns[i].width);
+  }
+  if (def.edit) install_enter_editing();
+  if (def.value > 0) select_record(def.value);
+}
+
+int BrowseGrid::value() const {
+  QModelIndexList rows = view_->selectionModel()->selectedRows();
+  return rows.isEmpty() ? 0 : model_->recno_of_row(rows.front().row());
+}
+
+void BrowseGrid::select_record(int recno) {
+  if (recno <= 0) return;
+  int row = model_->row_of_recno(recno);
+  if (row < 0) {
+    refresh();
+    row = model_->row_of_recno(recno);
+  }
+  if (row < 0) return;
+  view_->selectRow(row);
+  view_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+void BrowseGrid::refresh() {
+  int selected = value();
+  model_->reload();
+  int row = model_->row_of_recno(selected);
+  if (row < 0) {
+    int area = dbf::area_of(model_->alias());
+    if (area != 0) {
+      int saved = dbf::current_area();
+      dbf::select_area(area);
+      int current = dbf::eof() ? 0 : dbf::recno();
+      dbf::select_area(saved);
+      row = model_->row_of_recno(current);
+    }
+  }
+  if (row < 0) {
+    view_->clearSelection();
+    return;
+  }
+  view_->selectRow(row);
+  view_->scrollTo(model_->index(row, 0));
+}
+
+namespace {
+
+// Enter on a row edits its cells one after another from the first column.
+class EnterFilter : public QObject {
+ public:
+  EnterFilter(GridView* view, bool* chain) : QObject(view), view_(view), chain_(chain) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == view_ && event->type() == QEvent::KeyPress && !view_->editing()) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        QModelIndexList rows = view_->selectionModel()->selectedRows();
+        if (rows.isEmpty()) return false;
+        *chain_ = true;
+        QModelIndex first = view_->model()->index(rows.front().row(), 0);
+        view_->setCurrentIndex(first);
+        view_->edit(first);
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  GridView* view_;
+  bool* chain_;
+};
+
+}  // namespace
+
+void BrowseGrid::install_enter_editing() {
+  view_->installEventFilter(new EnterFilter(view_, &enter_chain_));
+  QObject::connect(view_->itemDelegate(), &QAbstractItemDelegate::closeEditor, view_,
+                   [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                     if (!enter_chain_) return;
+                     QModelIndex current = view_->currentIndex();
+                     int next = current.column() + 1;
+                     if (hint == QAbstractItemDelegate::RevertModelCache || !current.isValid() ||
+                         next >= model_->columnCount()) {
+                       enter_chain_ = false;
+                       return;
+                     }
+                     int row = current.row();
+                     QTimer::singleShot(0, view_, [this, row, next] {
+                       QModelIndex target = model_->index(row, next);
+                       if (!target.isValid()) return;
+                       view_->setCurrentIndex(target);
+                       view_->edit(target);
+                     });
+                   });
+}
+
+}  // namespace gui::detail

@@ -1,0 +1,78 @@
+// The browse grid: a table view over a work area whose rows are the records that pass the area's
+// filter, in record order, read into a snapshot at each refresh. Reading never moves the area's
+// current record nor changes the current work area. An in-place edit writes the confirmed text
+// into that field of that record at once.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <string>
+#include <vector>
+
+#include "platform/gui/controls.h"
+#include "platform/gui/kit_types.h"
+
+namespace gui::detail {
+
+class BrowseModel : public QAbstractTableModel {
+ public:
+  BrowseModel(std::string alias, std::vector<BrowseColumn> columns, bool edit, QObject* parent);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  // Re-reads every row from the table.
+  void reload();
+  int recno_of_row(int row) const;
+  int row_of_recno(int recno) const;  // -1 when not shown
+  const std::vector<std::vector<std::string>>& cells() const { return cells_; }
+  const std::vector<BrowseColumn>& columns() const { return columns_; }
+  const std::string& alias() const { return alias_; }
+
+ private:
+  std::vector<std::string> read_row();
+  bool write_cell(int row, int column, const std::string& text);
+  // The field a column writes, empty when its expression is not a plain field of the grid's area.
+  std::string column_field(int column) const;
+
+  std::string alias_;
+  std::vector<BrowseColumn> columns_;
+  bool edit_;
+  std::vector<int> recnos_;
+  std::vector<std::vector<std::string>> cells_;  // Windows-1256, trailing blanks removed
+};
+
+// The grid's view; it tells whether a cell editor is open.
+class GridView : public QTableView {
+ public:
+  using QTableView::QTableView;
+  bool editing() const { return state() == EditingState; }
+};
+
+class BrowseGrid {
+ public:
+  BrowseGrid(QWidget* parent, const BrowseDef& def);
+  GridView* view() const { return view_; }
+  BrowseModel* model() const { return model_; }
+
+  // The record number of the selected row, 0 for none.
+  int value() const;
+  // Shows and selects the row of that record (re-reading the rows when it is not shown yet).
+  void select_record(int recno);
+  // Re-reads the rows, keeping the selected record; without one, the table's current record
+  // becomes the selected one.
+  void refresh();
+
+ private:
+  void install_enter_editing();
+
+  GridView* view_;
+  BrowseModel* model_;
+  bool enter_chain_ = false;  // Enter edits the row's cells one after another
+};
+
+}  // namespace gui::detail

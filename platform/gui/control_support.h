@@ -1,0 +1,40 @@
+// Helpers shared by the control definitions and the access by name: colours and fonts on a
+// widget, the validator that keeps typed text within Windows-1256, and field-bound values.
+#pragma once
+
+#include <QValidator>
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+#include "platform/gui/kit_types.h"
+#include "platform/runtime/value.h"
+
+namespace gui::detail {
+
+void apply_colours(QWidget* widget, Colour back, Colour fore, bool fill);
+Qt::Alignment alignment(Align align);
+
+// Replaces every character that Windows-1256 cannot hold with '?', as it is typed or pasted.
+class Cp1256Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override;
+};
+
+// "alias->field" split in two; false when the text has no "->".
+bool split_field(std::string_view text, std::string& alias, std::string& field);
+// The field of the alias's current record, nil when the alias is not open or has no such field.
+// The current work area is left as it was.
+rt::Value read_bound(const std::string& alias, const std::string& field);
+// Writes into the field of the alias's current record; nothing when the alias is not open or has
+// no such field. The current work area is left as it was.
+void write_bound(const std::string& alias, const std::string& field, const rt::Value& value);
+
+// A value as a text box shows it: texts without trailing blanks, numbers as their digits, dates
+// in the date format in force, logicals as .T. / .F.
+std::string display_text(const rt::Value& value);
+// The integer a numeric box holds for a text (0 when empty).
+long long integer_of(std::string_view text);
+
+}  // namespace gui::detail

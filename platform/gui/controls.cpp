@@ -1,0 +1,218 @@
+#include "platform/gui/controls.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "platform/gui/browse_grid.h"
+#include "platform/gui/control_support.h"
+#include "platform/gui/font_registry.h"
+#include "platform/gui/kit_registry.h"
+#include "platform/gui/kit_state.h"
+#include "platform/gui/text_edge.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
+
+namespace gui {
+namespace {
+
+using detail::Control;
+using detail::ControlKind;
+using detail::Form;
+
+// The parts every control definition shares, applied the same way for each kind.
+template <typename Def>
+Control& place(Form& form, const Def& def, ControlKind kind, QWidget* widget) {
+  widget->setObjectName(QString::fromStdString(def.name));
+  widget->setGeometry(def.x, def.y, def.width, def.height);
+  Control& c = detail::add_control(form, def.name, kind, widget);
+  c.x = def.x;
+  c.y = def.y;
+  c.width = def.width;
+  c.height = def.height;
+  widget->show();
+  return c;
+}
+
+template <typename Def>
+void style(Control& c, const Def& def, QWidget* widget, bool fill) {
+  c.font_name = def.font_name;
+  c.font_size = def.font_size;
+  c.back = def.back;
+  c.fore = def.fore;
+  widget->setFont(detail::kit_font(def.font_name, def.font_size, def.bold));
+  detail::apply_colours(widget, def.back, def.fore, fill);
+}
+
+// Connects a widget's change signal to the control's on-change action, looked up when it fires
+// (the form may have gone meanwhile).
+template <typename Signal, typename Widget>
+void on_change(Form& form, Control& c, Widget* widget, Signal signal) {
+  Handle handle = form.handle;
+  std::string name = c.name;
+  QObject::connect(widget, signal, widget, [handle, name] {
+    Form* f = detail::form_by_handle(handle);
+    if (f == nullptr) return;
+    if (Control* ctl = detail::find_control(*f, name)) detail::fire_change(*f, *ctl);
+  });
+}
+
+std::string text_of_item(const rt::Value& item) {
+  return item.is_text() ? item.text() : detail::display_text(item);
+}
+
+}  // namespace
+
+void define_picture(std::string_view form_name, const PictureDef& def) {
+  Form& form = detail::defining_form(form_name);
+  auto* label = new QLabel(form.client);
+  QPixmap picture(QString::fromStdString(rt::host_path(def.file)));
+  label->setPixmap(picture);
+  label->setScaledContents(def.stretch);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Control& c = place(form, def, ControlKind::Picture, label);
+  c.caption = def.file;
+}
+
+void define_label(std::string_view form_name, const LabelDef& def) {
+  Form& form = detail::defining_form(form_name);
+  auto* label = new QLabel(detail::to_q(def.caption), form.client);
+  label->setAlignment(detail::alignment(def.align));
+  Control& c = place(form, def, ControlKind::Label, label);
+  c.caption = def.caption;
+  style(c, def, label, true);
+}
+
+void define_text_box(std::string_view form_name, const TextBoxDef& def) {
+  Form& form = detail::defining_form(form_name);
+  auto* edit = new QLineEdit(form.client);
+  edit->setAlignment(detail::alignment(def.align));
+  if (def.max_length > 0) edit->setMaxLength(def.max_length);
+  edit->setReadOnly(def.read_only);
+  if (def.numeric) {
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  } else {
+    edit->setValidator(new detail::Cp1256Validator(edit));
+  }
+  Control& c = place(form, def, ControlKind::TextBox, edit);
+  c.numeric = def.numeric;
+  style(c, def, edit, false);
+  std::string shown = def.value;
+  if (!def.field.empty() && detail::split_field(def.field, c.bound_alias, c.bound_field)) {
+    rt::Value v = detail::read_bound(c.bound_alias, c.bound_field);
+    shown = def.numeric ? std::to_string(static_cast<long long>(v.number()))
+                        : detail::display_text(v);
+  }
+  edit->setText(detail::to_q(shown));
+  c.on_change = def.on_change;
+  on_change(form, c, edit, &QLineEdit::textChanged);
+}
+
+void define_list_box(std::string_view form_name, const ListBoxDef& def) {
+  Form& form = detail::defining_form(form_name);
+  auto* list = new QListWidget(form.client);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSortingEnabled(false);
+  if (def.items.is_list()) {
+    for (const rt::Value& item : *def.items.list()) list->addItem(detail::to_q(text_of_item(item)));
+  }
+  Control& c = place(form, def, ControlKind::ListBox, list);
+  style(c, def, list, false);
+  if (def.value > 0 && def.value <= list->count()) {
+    list->setCurrentRow(def.value - 1, QItemSelectionModel::ClearAndSelect);
+  }
+  c.on_change = def.on_change;
+  on_change(form, c, list, &QListWidget::itemSelectionChanged);
+}
+
+void define_check_box(std::string_view form_name, const CheckBoxDef& def) {
+  Form& form = detail::defining_form(form_name);
+  auto* box = new QCheckBox(detail::to_q(def.caption), form.client);
+  box->setChecked(def.value);
+  Control& c = place(form, def, ControlKind::CheckBox, box);
+  c.caption = def.caption;
+  style(c, def, box, true);
+  c.on_change = def.on_change;
+  on_change(form, c, box, &QCheckBox::toggled);
+}
+
+namespace detail {
+// The run-time's date format in Qt's letters ("yyyy/mm/dd" -> "yyyy/MM/dd").
+QString qt_date_format() {
+  QString format = QString::fromStdString(rt::date_format());
+  format.replace(QLatin1Char('m'), QLatin1Char('M'));
+  format.replace(QLatin1Char('D'), QLatin1Char('d'));
+  format.replace(QLatin1Char('Y'), QLatin1Char('y'));
+  if (rt::century() && !format.contains(QStringLiteral("yyyy"))) {
+    format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  }
+  return format;
+}
+}  // namespace detail
+
+void define_date_picker(std::string_view form_name, const DatePickerDef& def) {
+  Form& form = detail::defining_form(form_name);
+  auto* picker = new QDateEdit(form.client);
+  picker->setCalendarPopup(true);
+  picker->setDisplayFormat(detail::qt_date_format());
+  QDate shown = QDate::currentDate();
+  if (!def.value.empty()) {
+    int y = 0, m = 0, d = 0;
+    rt::split_date(def.value, y, m, d);
+    shown = QDate(y, m, d);
+  }
+  picker->setDate(shown);
+  Control& c = place(form, def, ControlKind::DatePicker, picker);
+  style(c, def, picker, false);
+  c.on_change = def.on_change;
+  on_change(form, c, picker, &QDateEdit::dateChanged);
+}
+
+void define_button(std::string_view form_name, const ButtonDef& def) {
+  Form& form = detail::defining_form(form_name);
+  auto* button = new QPushButton(detail::to_q(def.caption), form.client);
+  if (!def.picture.empty()) {
+    button->setIcon(QIcon(QString::fromStdString(rt::host_path(def.picture))));
+  }
+  if (!def.tooltip.empty()) button->setToolTip(detail::to_q(def.tooltip));
+  Control& c = place(form, def, ControlKind::Button, button);
+  c.caption = def.caption;
+  c.action = def.action;
+  style(c, def, button, false);
+  Handle handle = form.handle;
+  std::string name = def.name;
+  QObject::connect(button, &QPushButton::clicked, button, [handle, name] {
+    Form* f = detail::form_by_handle(handle);
+    if (f == nullptr) return;
+    Control* ctl = detail::find_control(*f, name);
+    if (ctl == nullptr) return;
+    Action action = ctl->action;  // the form may go while the action runs
+    detail::run_action(action);
+  });
+}
+
+void define_browse(std::string_view form_name, const BrowseDef& def) {
+  Form& form = detail::defining_form(form_name);
+  auto* grid = new detail::BrowseGrid(form.client, def);
+  QTableView* view = grid->view();
+  // The grid's helper lives as long as its view.
+  QObject::connect(view, &QObject::destroyed, [grid] { delete grid; });
+  Control& c = place(form, def, ControlKind::Browse, view);
+  c.grid = grid;
+  style(c, def, view, false);
+  c.on_change = def.on_change;
+  on_change(form, c, view->selectionModel(), &QItemSelectionModel::selectionChanged);
+}
+
+bool control_exists(std::string_view form_name, std::string_view control) {
+  Form* form = detail::find_form(form_name);
+  return form != nullptr && detail::find_control(*form, control) != nullptr;
+}
+
+}  // namespace gui

@@ -1,0 +1,156 @@
+#include "platform/gui/forms.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/gui/kit_registry.h"
+#include "platform/gui/kit_state.h"
+#include "platform/gui/text_edge.h"
+
+namespace gui {
+namespace {
+
+Qt::WindowFlags window_flags(const WindowDef& def) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (!def.no_sysmenu) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (!def.no_minimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (!def.no_maximize) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  if (def.topmost) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
+void center(detail::Form& form) {
+  QScreen* screen = form.window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect area = screen->availableGeometry();
+  QSize size = form.window->frameGeometry().size();
+  form.window->move(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2);
+}
+
+}  // namespace
+
+void define_window(const WindowDef& def) {
+  detail::ensure_application();
+  if (detail::find_form(def.name) != nullptr) {
+    kit_error("Window: " + def.name + " already defined.");
+  }
+  QWidget* owner = nullptr;
+  if (def.kind == WindowKind::Child) {
+    detail::Form* parent = detail::find_form(def.parent);
+    if (parent == nullptr) kit_error("Window: " + def.parent + " is not defined.");
+    owner = parent->window;
+  }
+  detail::Form& form = detail::add_form(def);
+  auto* window = new detail::FormWindow(&form, owner);
+  window->setWindowFlags(window_flags(def));
+  window->setWindowTitle(detail::to_q(def.title));
+  window->setObjectName(QString::fromStdString(def.name));
+  auto* client = new QWidget(window);
+  client->setObjectName("client");
+  if (def.back.is_set()) {
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, QColor(def.back.r, def.back.g, def.back.b));
+    client->setPalette(palette);
+    client->setAutoFillBackground(true);
+  }
+  window->setCentralWidget(client);
+  window->move(def.x, def.y);
+  window->resize(def.width, def.height);
+  if (def.no_size) window->setFixedSize(def.width, def.height);
+  window->setLayoutDirection(Qt::LeftToRight);  // a form starts left to right, never inherited
+  form.window = window;
+  form.client = client;
+}
+
+void end_window() {
+  detail::Form* form = detail::current_definition();
+  if (form == nullptr) kit_error("Window: no window is being defined.");
+  form->defining = false;
+}
+
+namespace {
+
+void activate_forms(const std::vector<detail::Form*>& forms) {
+  if (detail::exception_pending()) std::rethrow_exception(detail::take_exception());
+  detail::Activation activation;
+  for (detail::Form* f : forms) {
+    f->defining = false;
+    activation.forms.push_back(f->handle);
+  }
+  detail::activations().push_back(&activation);
+  for (Handle h : activation.forms) {
+    if (detail::Form* f = detail::form_by_handle(h)) {
+      f->window->show();
+      f->window->raise();
+      f->window->activateWindow();
+    }
+  }
+  for (Handle h : activation.forms) {
+    if (detail::Form* f = detail::form_by_handle(h)) {
+      Action on_init = f->def.on_init;
+      detail::run_action(on_init);
+    }
+  }
+  if (!detail::exception_pending() && !activation.all_gone()) activation.loop.exec();
+  auto& running = detail::activations();
+  running.erase(std::remove(running.begin(), running.end(), &activation), running.end());
+  if (detail::exception_pending()) std::rethrow_exception(detail::take_exception());
+}
+
+}  // namespace
+
+void activate(std::initializer_list<std::string_view> forms) {
+  detail::ensure_application();
+  std::vector<detail::Form*> found;
+  for (std::string_view name : forms) found.push_back(&detail::form_or_die(name));
+  activate_forms(found);
+}
+
+void activate(const std::vector<std::string>& forms) {
+  detail::ensure_application();
+  std::vector<detail::Form*> found;
+  for (const std::string& name : forms) found.push_back(&detail::form_or_die(name));
+  activate_forms(found);
+}
+
+bool form_exists(std::string_view form) { return detail::find_form(form) != nullptr; }
+
+Handle form_handle(std::string_view form) {
+  detail::Form* f = detail::find_form(form);
+  return f == nullptr ? 0 : f->handle;
+}
+
+std::vector<std::string> form_names() {
+  std::vector<std::string> names;
+  for (detail::Form* f : detail::all_forms()) names.push_back(f->name);
+  return names;
+}
+
+std::uint32_t ex_style(Handle handle) {
+  detail::Form* f = detail::form_by_handle(handle);
+  return f == nullptr ? 0 : f->ex_style;
+}
+
+std::uint32_t set_ex_style(Handle handle, std::uint32_t style) {
+  detail::Form* f = detail::form_by_handle(handle);
+  if (f == nullptr) return 0;
+  std::uint32_t previous = f->ex_style;
+  f->ex_style = style;
+  detail::apply_layout(*f);
+  return previous;
+}
+
+void process_messages() {
+  detail::ensure_application();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+namespace detail {
+void center_form(Form& form) { center(form); }
+}  // namespace detail
+
+}  // namespace gui

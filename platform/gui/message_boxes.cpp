@@ -1,0 +1,82 @@
+#include "platform/gui/message_boxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <string>
+
+#include "platform/gui/kit_registry.h"
+#include "platform/gui/message_hook.h"
+#include "platform/gui/text_edge.h"
+
+namespace gui {
+namespace detail {
+namespace {
+
+MessageHook& hook_slot() {
+  static MessageHook hook;
+  return hook;
+}
+
+std::vector<test::MessageRecord>& unscripted() {
+  static std::vector<test::MessageRecord> records;
+  return records;
+}
+
+}  // namespace
+
+void set_message_hook(MessageHook hook) { hook_slot() = std::move(hook); }
+
+bool headless() {
+  QString platform = QGuiApplication::platformName();
+  return platform == "offscreen" || platform == "minimal";
+}
+
+void record_unscripted(test::MessageRecord record) { unscripted().push_back(std::move(record)); }
+
+}  // namespace detail
+
+namespace test {
+std::vector<MessageRecord> unscripted_messages() { return detail::unscripted(); }
+void clear_unscripted_messages() { detail::unscripted().clear(); }
+}  // namespace test
+
+namespace {
+
+test::Answer show_box(const char* kind, std::string_view text, std::string_view title,
+                      QMessageBox::Icon icon, bool question) {
+  detail::ensure_application();
+  std::string t(title), x(text);
+  if (detail::hook_slot()) return detail::hook_slot()(kind, t, x);
+  test::Answer fallback = question ? test::Answer::No : test::Answer::Ok;
+  if (detail::headless()) {
+    detail::record_unscripted({kind, t, x, fallback});
+    return fallback;
+  }
+  QMessageBox box(icon, detail::to_q(title), detail::to_q(text),
+                  question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (question) box.setDefaultButton(QMessageBox::Yes);
+  int pressed = box.exec();
+  if (!question) return test::Answer::Ok;
+  return pressed == QMessageBox::Yes ? test::Answer::Yes : test::Answer::No;
+}
+
+}  // namespace
+
+void msg_box(std::string_view text, std::string_view title) {
+  show_box("MSGBOX", text, title, QMessageBox::NoIcon, false);
+}
+
+bool msg_yes_no(std::string_view text, std::string_view title) {
+  return show_box("MSGYESNO", text, title, QMessageBox::Question, true) == test::Answer::Yes;
+}
+
+void msg_stop(std::string_view text, std::string_view title) {
+  show_box("MSGSTOP", text, title, QMessageBox::Critical, false);
+}
+
+void msg_info(std::string_view text, std::string_view title) {
+  show_box("MSGINFO", text, title, QMessageBox::Information, false);
+}
+
+}  // namespace gui
