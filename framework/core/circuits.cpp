@@ -1,6 +1,7 @@
 #include "framework/core/circuits.h"
 
 #include "framework/core/trace_screen.h"
+#include "platform/runtime/text.h"
 
 namespace qz {
 
@@ -31,6 +32,10 @@ Record* find_current(std::vector<Record>& table, int64_t id, IdOf id_of) {
 }
 
 }  // namespace
+
+bool switch_on(std::string_view switch_text) {
+  return rt::upper(rt::trim(switch_text)).starts_with("ON");
+}
 
 void set_veto_fill_hook(VetoFillHook hook) {
   veto_fill_hook() = std::move(hook);

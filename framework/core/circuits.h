@@ -21,6 +21,10 @@ void QZ_BPATO(const rt::Value& parallel);
 void QZ_BSWITCH(std::string_view switch_text);
 void QZ_NRESIS(std::string_view name);
 
+// A circuit or branch switch counts as on when its text, trimmed and upper-cased, begins with
+// "ON" ("on", "ONWARD"); anything else, "OFF" and "" included, is off.
+bool switch_on(std::string_view switch_text);
+
 // The current circuit and branch of the active server; null when it has defined none.
 CircuitRecord* current_circuit();
 BranchRecord* current_branch();

@@ -161,6 +161,13 @@ TEST_F(CircuitsTest, SettersChangeOnlyTheActiveServersLastCircuitAndBranch) {
   EXPECT_EQ(b[1].parallel.number(), 0);
 }
 
+TEST(SwitchText, OnWhenTrimmedUpperCasedItBeginsWithOn) {
+  for (const char* on : {"ON", "on", " On ", "ONWARD", "on now"})
+    EXPECT_TRUE(qz::switch_on(on)) << on;
+  for (const char* off : {"OFF", "", "  ", "O N", "NO", "off"})
+    EXPECT_FALSE(qz::switch_on(off)) << off;
+}
+
 TEST_F(CircuitsTest, SettersBeforeAnyCircuitOrServerChangeNothing) {
   code_mode();
   qz::QZ_NEWSERVER("Server2", "Slave", "000");
