@@ -178,9 +178,19 @@ std::string_view Table::record_bytes(int recno) {
   return std::string_view(map_ + offset, record_size_);
 }
 
+void Table::prefetch(int recno) const {
+  constexpr uint64_t kLine = 64;
+  if (recno < 1 || !map_) return;
+  const FieldDef& f = fields_[static_cast<size_t>(last_field_)];
+  uint64_t start = header_size_ + uint64_t(recno - 1) * record_size_ + f.offset;
+  uint64_t end = std::min(start + f.length, file_size_);
+  for (uint64_t at = start & ~(kLine - 1); at < end; at += kLine) __builtin_prefetch(map_ + at);
+}
+
 rt::Value Table::read(int recno, int field) {
   if (field < 0 || field >= static_cast<int>(fields_.size())) return {};
   const FieldDef& f = fields_[static_cast<size_t>(field)];
+  last_field_ = field;
   std::string_view rec = record_bytes(recno);
   if (rec.empty()) return blank_value(f);
   return decode_field(f, rec.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.length)));

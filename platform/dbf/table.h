@@ -90,6 +90,9 @@ class Table {
   // The raw record bytes (deletion flag first), empty for a record that does not exist. The view
   // lasts until the next call on the table.
   std::string_view record_bytes(int recno);
+  // Asks the processor to fetch, for a record a scan will reach soon, the bytes of the field read
+  // last: a scan then does not wait on memory for every record.
+  void prefetch(int recno) const;
 
  private:
   Table() = default;
@@ -116,6 +119,7 @@ class Table {
   const char* map_ = nullptr;
   uint64_t map_size_ = 0;    // bytes mapped (may run past the end of the file)
   bool dated_ = false;
+  int last_field_ = 0;  // the field read last, for prefetch()
   bool file_locked_ = false;
   std::vector<int> locked_records_;  // sorted
   AppendFailure append_failure_ = AppendFailure::None;

@@ -73,8 +73,11 @@ bool test(int n, Area& a, int r, const rt::Value& condition) {
 
 // The first record from `from` in direction `step` that passes; 0 when none does.
 int scan(int n, Area& a, int from, int step, const rt::Value& condition) {
-  for (int r = from; a.table && r >= 1 && r <= a.table->record_count(); r += step)
+  constexpr int kPrefetchAhead = 8;
+  for (int r = from; a.table && r >= 1 && r <= a.table->record_count(); r += step) {
+    a.table->prefetch(r + kPrefetchAhead * step);
     if (test(n, a, r, condition)) return r;
+  }
   return 0;
 }
 

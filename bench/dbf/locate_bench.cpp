@@ -1,0 +1,150 @@
+// The cost of a locate over a workers-like table of 1,000,000 records of 600 bytes, whose
+// condition reads one text field and matches only the last record, against a plain sequential
+// read of the same file's bytes in 1 MiB chunks. Each run reports the ratio of the two times as
+// the counter "ratio" (target: at most 3). The table lives in /tmp and is removed at the end.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/table.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/runtime/eval.h"
+#include "platform/runtime/text.h"
+
+namespace {
+
+constexpr int kRecords = 1'000'000;
+constexpr size_t kChunk = size_t{1} << 20;
+const std::string kTarget = "TARGET WORKER";
+
+std::string& table_path() {
+  static std::string p;
+  return p;
+}
+
+// The 32 fields of the workers register, 600 bytes a record with the deletion flag.
+std::vector<dbf::FieldDef> workers_fields() {
+  std::vector<dbf::FieldDef> f = {{"F_CODE", 'N', 10, 0},  {"F_NAME", 'C', 40, 0},
+                                  {"F_DARAGA", 'N', 2, 0}, {"F_GROUP", 'N', 3, 0},
+                                  {"F_VACATION", 'N', 2, 0}, {"F_BRANCH", 'N', 2, 0}};
+  for (int i = 1; i <= 15; ++i) f.push_back({"F_CHECK" + std::to_string(i), 'L', 1, 0});
+  std::vector<dbf::FieldDef> rest = {
+      {"F_TAMAM", 'C', 50, 0},   {"F_TAMAMN", 'C', 100, 0}, {"F_OVER", 'C', 10, 0},
+      {"F_DARAGAT", 'C', 30, 0}, {"F_VACT", 'C', 30, 0},    {"F_BRANCHT", 'C', 30, 0},
+      {"F_LASTS", 'N', 2, 0},    {"F_LASTH", 'N', 2, 0},    {"F_LASTST", 'C', 40, 0},
+      {"F_LASTHT", 'C', 40, 0},  {"F_OVERN", 'C', 191, 0}};
+  f.insert(f.end(), rest.begin(), rest.end());
+  return f;
+}
+
+// Writes the table: the engine makes the header, the records go in as bulk bytes.
+bool make_table(const std::string& path) {
+  std::vector<dbf::FieldDef> fields = workers_fields();
+  if (!dbf::Table::create(path, fields)) return false;
+  std::string header;
+  {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return false;
+    header.resize(dbf::kPrefixSize + fields.size() * dbf::kDescriptorSize + 1);
+    size_t got = std::fread(header.data(), 1, header.size(), in);
+    std::fclose(in);
+    if (got != header.size()) return false;
+  }
+  dbf::put_u32(header.data() + dbf::kCountOffset, kRecords);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  std::fwrite(header.data(), 1, header.size(), out);
+  const size_t record_size = 600;
+  std::string record(record_size, ' ');
+  for (int r = 1; r <= kRecords; ++r) {
+    std::string code = rt::str(r, 10, 0);
+    record.replace(1, 10, code);
+    std::string name = r == kRecords ? kTarget : "WORKER " + std::to_string(r);
+    record.replace(11, 40, rt::pad_right(name, 40));
+    std::fwrite(record.data(), 1, record.size(), out);
+  }
+  std::fputc(dbf::kEndOfFile, out);
+  return std::fclose(out) == 0;
+}
+
+double read_whole_file(const std::string& path) {
+  auto start = std::chrono::steady_clock::now();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  static std::vector<char> buf(kChunk);
+  size_t total = 0;
+  for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;) total += static_cast<size_t>(n);
+  ::close(fd);
+  benchmark::DoNotOptimize(total);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double timed_locate(const rt::Value& condition, benchmark::State& state) {
+  auto start = std::chrono::steady_clock::now();
+  dbf::locate(condition);
+  double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!dbf::found() || dbf::recno() != kRecords) state.SkipWithError("locate missed the record");
+  return t;
+}
+
+void run(benchmark::State& state, const rt::Value& condition) {
+  dbf::close_all();
+  if (!dbf::use(table_path())) {
+    state.SkipWithError("the table does not open");
+    return;
+  }
+  read_whole_file(table_path());  // both sides start from a warm page cache
+  double read_time = 0, locate_time = 0;
+  for (auto _ : state) {
+    read_time += read_whole_file(table_path());
+    locate_time += timed_locate(condition, state);
+  }
+  state.counters["ratio"] = locate_time / read_time;
+  state.counters["read_ms"] = 1000 * read_time / static_cast<double>(state.iterations());
+  state.counters["locate_ms"] = 1000 * locate_time / static_cast<double>(state.iterations());
+  dbf::close_all();
+}
+
+// The condition as code: a block that reads F_NAME through the engine.
+void BM_LocateBlockVsRead(benchmark::State& state) {
+  const std::string target = rt::pad_right(kTarget, 40);
+  rt::Value condition = rt::make_block([&target](std::span<const rt::Value>) {
+    return rt::Value(dbf::get("F_NAME").text() == target);
+  });
+  run(state, condition);
+}
+
+// The condition as the program writes it: an evaluated text whose name resolves to the field.
+void BM_LocateEvaluatedVsRead(benchmark::State& state) {
+  run(state, rt::compile_block("F_NAME == '" + rt::pad_right(kTarget, 40) + "'"));
+}
+
+BENCHMARK(BM_LocateBlockVsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LocateEvaluatedVsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char dir[] = "/tmp/dbf_bench_XXXXXX";
+  if (!::mkdtemp(dir)) return 1;
+  table_path() = std::string(dir) + "/workers.dbf";
+  dbf::install();
+  int code = 0;
+  if (!make_table(table_path())) {
+    std::fprintf(stderr, "cannot write %s\n", table_path().c_str());
+    code = 1;
+  } else {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  dbf::close_all();
+  std::filesystem::remove_all(dir);
+  return code;
+}

@@ -1,0 +1,209 @@
+// Tables between processes (and between two opens in one process): exclusive and shared use,
+// file and record locks that exclude each other, appends seen by the other side, and writes that
+// survive the death of the process that made them.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "platform/runtime/text.h"
+#include "tests/dbf/child_process.h"
+#include "tests/dbf/table_fixture.h"
+
+namespace dbf_test {
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kStepFailed = 1;
+
+class ProcessesTest : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    file_ = make_workers();
+    ASSERT_TRUE(dbf::use(file_));
+    for (int i = 1; i <= 3; ++i) {
+      ASSERT_TRUE(dbf::append_blank());
+      dbf::put("F_CODE", i);
+    }
+    dbf::close_all();
+  }
+  std::string file_;
+};
+
+// The child's side of a refused open: the code the error carried, or kStepFailed.
+int refused_os_code(const std::string& file, bool shared) {
+  ErrorRecorder rec;
+  dbf::select_area(9);
+  if (dbf::use(file, "other", shared) || rec.calls != 1 || rec.last.gen_code != rt::kErrOpen ||
+      !rec.last.can_default || dbf::used())
+    return kStepFailed;
+  return rec.last.os_code;
+}
+
+TEST_F(ProcessesTest, ExclusiveUseKeepsEveryOtherOpenOut) {
+  ASSERT_TRUE(dbf::use(file_));
+  ChildProcess exclusive([&](ChildProcess&) { return refused_os_code(file_, false); });
+  EXPECT_EQ(exclusive.join(), rt::kOsSharing);
+  ChildProcess shared([&](ChildProcess&) { return refused_os_code(file_, true); });
+  EXPECT_EQ(shared.join(), rt::kOsSharing);
+  // Two opens in one process conflict the same way.
+  EXPECT_EQ(refused_os_code(file_, true), rt::kOsSharing);
+  dbf::close_all();
+  ChildProcess after_close([&](ChildProcess&) {
+    return dbf::use(file_, {}, false) ? kOk : kStepFailed;
+  });
+  EXPECT_EQ(after_close.join(), kOk);
+}
+
+TEST_F(ProcessesTest, SharedUseKeepsExclusiveOpensOut) {
+  ChildProcess child([&](ChildProcess& self) {
+    if (!dbf::use(file_, {}, true)) return kStepFailed;
+    self.tell();
+    self.wait();
+    return kOk;
+  });
+  ASSERT_TRUE(child.wait());
+  EXPECT_EQ(refused_os_code(file_, false), rt::kOsSharing);
+  {
+    ErrorRecorder rec;
+    dbf::select_area(1);
+    EXPECT_TRUE(dbf::use(file_, {}, true));
+    EXPECT_EQ(rec.calls, 0);
+  }
+  child.tell();
+  EXPECT_EQ(child.join(), kOk);
+}
+
+// The file lock excludes every record lock of another opener and the other way round; an append
+// that cannot lock its new record fails with the append lock error; an append made under the file
+// lock is seen by the other side.
+TEST_F(ProcessesTest, FileAndRecordLocksExcludeEachOther) {
+  ChildProcess child([&](ChildProcess& self) {
+    if (!dbf::use(file_, {}, true) || !dbf::record_lock(2)) return 10;
+    self.tell();
+    if (!self.wait()) return 11;
+    dbf::unlock();
+    if (!dbf::file_lock()) return 12;
+    self.tell();
+    if (!self.wait()) return 13;
+    if (!dbf::append_blank()) return 14;
+    dbf::put("F_NAME", "from child");
+    dbf::put("F_CODE", 4);
+    dbf::commit();
+    dbf::unlock();
+    self.tell();
+    self.wait();
+    return kOk;
+  });
+  ASSERT_TRUE(dbf::use(file_, {}, true));
+  ASSERT_TRUE(child.wait());
+  EXPECT_FALSE(dbf::file_lock());
+  EXPECT_FALSE(dbf::record_lock(2));
+  EXPECT_TRUE(dbf::record_lock(3));
+  dbf::unlock();
+  EXPECT_FALSE(dbf::file_lock());
+  child.tell();
+
+  ASSERT_TRUE(child.wait());  // the child holds the file lock now
+  EXPECT_FALSE(dbf::record_lock(1));
+  EXPECT_FALSE(dbf::file_lock());
+  {
+    ErrorRecorder rec;
+    EXPECT_FALSE(dbf::append_blank());
+    EXPECT_EQ(rec.last.gen_code, rt::kErrAppendLock);
+    EXPECT_TRUE(rec.last.can_default);
+    EXPECT_EQ(dbf::record_count(), 3);
+  }
+  try {
+    dbf::append_blank();
+    ADD_FAILURE() << "no error without an error block";
+  } catch (const rt::ErrorThrown& e) {
+    EXPECT_EQ(e.error.gen_code, rt::kErrAppendLock);
+  }
+  child.tell();
+
+  ASSERT_TRUE(child.wait());
+  EXPECT_EQ(dbf::record_count(), 4);
+  dbf::go(4);
+  EXPECT_EQ(rt::trim(dbf::get("F_NAME").text()), "from child");
+  EXPECT_TRUE(dbf::record_lock(4));
+  EXPECT_TRUE(dbf::file_lock());
+  child.tell();
+  EXPECT_EQ(child.join(), kOk);
+}
+
+// Two processes appending at the same time never write into the same record.
+TEST_F(ProcessesTest, ConcurrentAppendsGetRecordsOfTheirOwn) {
+  constexpr int kEach = 200;
+  auto append_many = [&](int code) {
+    for (int i = 0; i < kEach; ++i) {
+      if (!dbf::append_blank()) return false;
+      dbf::put("F_CODE", code);
+      dbf::put("F_GROUP", i % 1000);
+      dbf::unlock();
+    }
+    return true;
+  };
+  ChildProcess child([&](ChildProcess& self) {
+    if (!dbf::use(file_, {}, true)) return kStepFailed;
+    self.tell();
+    self.wait();
+    return append_many(2) ? kOk : kStepFailed;
+  });
+  ASSERT_TRUE(dbf::use(file_, {}, true));
+  ASSERT_TRUE(child.wait());
+  child.tell();
+  EXPECT_TRUE(append_many(1));
+  EXPECT_EQ(child.join(), kOk);
+  dbf::close_all();
+  ASSERT_TRUE(dbf::use(file_));
+  ASSERT_EQ(dbf::record_count(), 3 + 2 * kEach);
+  int mine = 0, theirs = 0;
+  for (dbf::go(4); !dbf::eof(); dbf::skip()) {
+    int code = static_cast<int>(dbf::get("F_CODE").integer());
+    (code == 1 ? mine : code == 2 ? theirs : mine) += code == 1 || code == 2 ? 1 : 1000;
+  }
+  EXPECT_EQ(mine, kEach);
+  EXPECT_EQ(theirs, kEach);
+}
+
+// A process killed right after its writes (no close, no commit) has lost none of them.
+TEST_F(ProcessesTest, AKilledProcessLosesNothingItWrote) {
+  ChildProcess killed([&](ChildProcess& self) {
+    if (!dbf::use(file_)) return kStepFailed;
+    dbf::go(2);
+    dbf::put("F_NAME", "written");
+    dbf::delete_record();
+    dbf::append_blank();
+    dbf::put("F_CODE", 77);
+    self.tell();
+    ::pause();
+    return kOk;
+  });
+  ASSERT_TRUE(killed.wait());
+  killed.kill_now();
+
+  ChildProcess exited([&](ChildProcess&) {
+    if (!dbf::use(file_)) return kStepFailed;
+    dbf::append_blank();
+    dbf::put("F_NAME", "second");
+    ::_exit(kOk);
+    return kOk;
+  });
+  ASSERT_EQ(exited.join(), kOk);
+
+  ASSERT_TRUE(dbf::use(file_));
+  EXPECT_EQ(dbf::record_count(), 5);
+  dbf::go(2);
+  EXPECT_EQ(rt::trim(dbf::get("F_NAME").text()), "written");
+  EXPECT_TRUE(dbf::deleted());
+  dbf::go(4);
+  EXPECT_EQ(dbf::get("F_CODE").number(), 77);
+  dbf::go(5);
+  EXPECT_EQ(rt::trim(dbf::get("F_NAME").text()), "second");
+  std::string b = bytes(file_);
+  EXPECT_EQ(dbf::get_u32(b.data() + 4), 5u);
+  EXPECT_EQ(b.back(), '\x1A');
+}
+
+}  // namespace
+}  // namespace dbf_test
