@@ -31,8 +31,8 @@ std::string& table_path() {
 
 // The 32 fields of the workers register, 600 bytes a record with the deletion flag.
 std::vector<dbf::FieldDef> workers_fields() {
-  std::vector<dbf::FieldDef> f = {{"F_CODE", 'N', 10, 0},  {"F_NAME", 'C', 40, 0},
-                                  {"F_DARAGA", 'N', 2, 0}, {"F_GROUP", 'N', 3, 0},
+  std::vector<dbf::FieldDef> f = {{"F_CODE", 'N', 10, 0},    {"F_NAME", 'C', 40, 0},
+                                  {"F_DARAGA", 'N', 2, 0},   {"F_GROUP", 'N', 3, 0},
                                   {"F_VACATION", 'N', 2, 0}, {"F_BRANCH", 'N', 2, 0}};
   for (int i = 1; i <= 15; ++i) f.push_back({"F_CHECK" + std::to_string(i), 'L', 1, 0});
   std::vector<dbf::FieldDef> rest = {

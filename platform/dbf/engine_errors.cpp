@@ -93,18 +93,18 @@ void raise_write_error(const Table& table, std::string_view field, WriteStatus w
     case WriteStatus::WrongType:
       e.gen_code = rt::kErrDataType;
       e.sub_code = kSubDataType;
-      e.description = fmt::format("Data type error: field {} takes a {}, not a value of type {}",
-                                  e.operation, field_type_name(f ? f->type : '?'),
-                                  value.type_code());
+      e.description =
+          fmt::format("Data type error: field {} takes a {}, not a value of type {}", e.operation,
+                      field_type_name(f ? f->type : '?'), value.type_code());
       break;
     case WriteStatus::TooWide:
       e.gen_code = rt::kErrDataWidth;
       e.sub_code = kSubDataWidth;
-      e.description =
-          f ? fmt::format("Data width error: the number does not fit field {} (width {}, {} "
-                          "decimals)",
-                          e.operation, f->length, f->decimals)
-            : std::string("Data width error");
+      e.description = f ? fmt::format(
+                              "Data width error: the number does not fit field {} (width {}, {} "
+                              "decimals)",
+                              e.operation, f->length, f->decimals)
+                        : std::string("Data width error");
       break;
     case WriteStatus::NotWritable:
       e.gen_code = rt::kErrDataType;

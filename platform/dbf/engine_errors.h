@@ -16,8 +16,7 @@ inline constexpr std::string_view kSubsystem = "DBFNTX";
 
 // Raises the open error of a failed use(). Returns normally only when the error block answered
 // (the error can default); then the open fails quietly.
-void raise_open_error(std::string_view path, OpenFailure why, int os_code,
-                      std::string_view reason);
+void raise_open_error(std::string_view path, OpenFailure why, int os_code, std::string_view reason);
 // An append whose new record could not be locked (can default), or could not be written.
 void raise_append_error(const Table& table, AppendFailure why);
 // A failed field write: wrong type, number too wide, read-only table, or the file refused it.

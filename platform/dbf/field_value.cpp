@@ -102,13 +102,19 @@ EncodeStatus encode_field(const FieldDef& field, const rt::Value& value, char* o
 
 const char* field_type_name(char type) {
   switch (type) {
-    case 'C': return "text";
+    case 'C':
+      return "text";
     case 'N':
-    case 'F': return "number";
-    case 'L': return "logical";
-    case 'D': return "date";
-    case 'M': return "memo";
-    default: return "unknown";
+    case 'F':
+      return "number";
+    case 'L':
+      return "logical";
+    case 'D':
+      return "date";
+    case 'M':
+      return "memo";
+    default:
+      return "unknown";
   }
 }
 

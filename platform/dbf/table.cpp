@@ -40,6 +40,16 @@ int os_code_of(int err) {
   }
 }
 
+// The header's date of last update: year - 1900, month, day.
+constexpr size_t kDateSize = 3;
+void today_bytes(char* out) {
+  int y = 0, m = 0, d = 0;
+  rt::split_date(rt::today(), y, m, d);
+  out[0] = static_cast<char>(std::clamp(y - 1900, 0, 255));
+  out[1] = static_cast<char>(m);
+  out[2] = static_cast<char>(d);
+}
+
 }  // namespace
 
 Table::~Table() {
@@ -206,10 +216,14 @@ WriteStatus Table::store(int recno, int field, const rt::Value& value) {
   const FieldDef& f = fields_[static_cast<size_t>(field)];
   std::array<char, 256> buf{};
   switch (encode_field(f, value, buf.data())) {
-    case EncodeStatus::Ok: break;
-    case EncodeStatus::WrongType: return WriteStatus::WrongType;
-    case EncodeStatus::TooWide: return WriteStatus::TooWide;
-    case EncodeStatus::NotWritable: return WriteStatus::NotWritable;
+    case EncodeStatus::Ok:
+      break;
+    case EncodeStatus::WrongType:
+      return WriteStatus::WrongType;
+    case EncodeStatus::TooWide:
+      return WriteStatus::TooWide;
+    case EncodeStatus::NotWritable:
+      return WriteStatus::NotWritable;
   }
   if (recno < 1 || recno > record_count()) return WriteStatus::Ok;  // the end-of-table position
   uint64_t offset = header_size_ + uint64_t(recno - 1) * record_size_ + f.offset;
@@ -244,13 +258,9 @@ bool Table::write_at(uint64_t offset, std::string_view bytes) {
 }
 
 bool Table::write_header_count(uint32_t count) {
-  int y = 0, m = 0, d = 0;
-  rt::split_date(rt::today(), y, m, d);
-  std::array<char, 7> b{};
-  b[0] = static_cast<char>(std::clamp(y - 1900, 0, 255));
-  b[1] = static_cast<char>(m);
-  b[2] = static_cast<char>(d);
-  put_u32(b.data() + 3, count);
+  std::array<char, kDateSize + 4> b{};
+  today_bytes(b.data());
+  put_u32(b.data() + kDateSize, count);
   if (!write_at(kDateOffset, std::string_view(b.data(), b.size()))) return false;
   dated_ = true;
   return true;
@@ -258,10 +268,8 @@ bool Table::write_header_count(uint32_t count) {
 
 bool Table::touch() {
   if (dated_) return true;
-  int y = 0, m = 0, d = 0;
-  rt::split_date(rt::today(), y, m, d);
-  std::array<char, 3> b{static_cast<char>(std::clamp(y - 1900, 0, 255)), static_cast<char>(m),
-                        static_cast<char>(d)};
+  std::array<char, kDateSize> b{};
+  today_bytes(b.data());
   if (!write_at(kDateOffset, std::string_view(b.data(), b.size()))) return false;
   dated_ = true;
   return true;
@@ -304,8 +312,8 @@ int Table::append_blank() {
     return 0;
   }
   if (took_record_lock)
-    locked_records_.insert(
-        std::upper_bound(locked_records_.begin(), locked_records_.end(), recno), recno);
+    locked_records_.insert(std::upper_bound(locked_records_.begin(), locked_records_.end(), recno),
+                           recno);
   count_ = count + 1;
   file_size_ = std::max(file_size_, offset + record.size());
   cover(file_size_);
@@ -318,8 +326,7 @@ bool Table::pack() {
   std::string chunk;
   uint32_t chunk_first = 0;  // index of the first record held in `chunk`
   auto flush = [&] {
-    bool ok = chunk.empty() ||
-              write_at(header_size_ + uint64_t{chunk_first} * record_size_, chunk);
+    bool ok = chunk.empty() || write_at(header_size_ + uint64_t{chunk_first} * record_size_, chunk);
     chunk.clear();
     return ok;
   };
@@ -364,8 +371,8 @@ bool Table::lock_record(int recno) {
   if (recno < 1 || recno > record_count() || read_only_) return false;
   if (record_locked(recno)) return true;
   if (!try_lock(fd_, path_, kRecordLockBase + recno, 1, LockKind::Write)) return false;
-  locked_records_.insert(
-      std::upper_bound(locked_records_.begin(), locked_records_.end(), recno), recno);
+  locked_records_.insert(std::upper_bound(locked_records_.begin(), locked_records_.end(), recno),
+                         recno);
   return true;
 }
 
@@ -381,6 +388,8 @@ bool Table::record_locked(int recno) const {
          std::binary_search(locked_records_.begin(), locked_records_.end(), recno);
 }
 
-bool Table::commit() { return ::fdatasync(fd_) == 0; }
+bool Table::commit() {
+  return ::fdatasync(fd_) == 0;
+}
 
 }  // namespace dbf

@@ -114,10 +114,10 @@ class Table {
   std::vector<FieldDef> fields_;
   uint32_t header_size_ = 0;
   uint32_t record_size_ = 0;
-  uint32_t count_ = 0;       // exclusive use: the count this opener keeps up to date
-  uint64_t file_size_ = 0;   // bytes known to exist in the file
+  uint32_t count_ = 0;      // exclusive use: the count this opener keeps up to date
+  uint64_t file_size_ = 0;  // bytes known to exist in the file
   const char* map_ = nullptr;
-  uint64_t map_size_ = 0;    // bytes mapped (may run past the end of the file)
+  uint64_t map_size_ = 0;  // bytes mapped (may run past the end of the file)
   bool dated_ = false;
   int last_field_ = 0;  // the field read last, for prefetch()
   bool file_locked_ = false;

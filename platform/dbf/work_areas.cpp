@@ -46,14 +46,18 @@ Area& area_at(int n) {
   return list[static_cast<size_t>(n)];
 }
 
-Area& current() { return area_at(state().current); }
+Area& current() {
+  return area_at(state().current);
+}
 
 Table& need_table(Area& a, std::string_view operation) {
   if (!a.table) raise_not_used(operation);
   return *a.table;
 }
 
-int position(const Area& a) { return a.eof ? 0 : a.recno; }
+int position(const Area& a) {
+  return a.eof ? 0 : a.recno;
+}
 
 void to_end(Area& a) {
   a.eof = true;
@@ -100,7 +104,9 @@ void search_from(int n, Area& a, int from) {
   if (r == 0) to_end(a);
 }
 
-rt::Value read_field(Area& a, int index) { return a.table->read(position(a), index); }
+rt::Value read_field(Area& a, int index) {
+  return a.table->read(position(a), index);
+}
 
 void check_block(const rt::Value& v, std::string_view operation) {
   if (v.is_block()) return;
@@ -158,7 +164,9 @@ class EngineResolver : public rt::FieldResolver {
 
 }  // namespace
 
-int current_area() { return state().current; }
+int current_area() {
+  return state().current;
+}
 
 void select_area(int area) {
   if (area == 0) {
@@ -224,15 +232,21 @@ bool use(std::string_view path, std::string_view alias, bool shared, bool read_o
   return true;
 }
 
-void close_area() { current() = Area{}; }
+void close_area() {
+  current() = Area{};
+}
 
 void close_all() {
   for (Area& a : state().list) a = Area{};
 }
 
-bool used() { return current().table != nullptr; }
+bool used() {
+  return current().table != nullptr;
+}
 
-std::string alias() { return current().table ? current().alias : std::string(); }
+std::string alias() {
+  return current().table ? current().alias : std::string();
+}
 
 int recno() {
   Area& a = current();
@@ -245,8 +259,12 @@ int record_count() {
   return a.table ? a.table->record_count() : 0;
 }
 
-bool eof() { return current().table ? current().eof : true; }
-bool bof() { return current().table ? current().bof : true; }
+bool eof() {
+  return current().table ? current().eof : true;
+}
+bool bof() {
+  return current().table ? current().bof : true;
+}
 
 void go(int recno) {
   Area& a = current();
@@ -374,7 +392,9 @@ void continue_locate() {
   state().current = n;
 }
 
-bool found() { return current().table && current().found; }
+bool found() {
+  return current().table && current().found;
+}
 
 void set_filter(const rt::Value& condition, std::string text) {
   Area& a = current();
@@ -389,7 +409,9 @@ void set_filter(const rt::Value& condition, std::string text) {
   a.filter_text = std::move(text);
 }
 
-std::string filter_text() { return current().table ? current().filter_text : std::string(); }
+std::string filter_text() {
+  return current().table ? current().filter_text : std::string();
+}
 
 bool passes_filter(int area, int recno) {
   if (area < 1 || area > kMaxArea) return false;
@@ -471,8 +493,12 @@ void commit() {
       raise_write_error(*a.table, "COMMIT", WriteStatus::IoError, {});
 }
 
-bool neterr() { return state().neterr; }
-void set_neterr(bool on) { state().neterr = on; }
+bool neterr() {
+  return state().neterr;
+}
+void set_neterr(bool on) {
+  state().neterr = on;
+}
 
 Table* table(int area) {
   if (area == 0) area = state().current;

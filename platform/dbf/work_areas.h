@@ -16,10 +16,10 @@ namespace dbf {
 
 // Selection. Area numbers start at 1; the current area at start is 1.
 int current_area();
-void select_area(int area);              // the area becomes current (open or not)
-int select_free();                       // the lowest free area becomes current; returns it
+void select_area(int area);                 // the area becomes current (open or not)
+int select_free();                          // the lowest free area becomes current; returns it
 bool select_alias(std::string_view alias);  // raises "Alias does not exist" when unknown
-int area_of(std::string_view alias);     // 0 when no open area has that alias
+int area_of(std::string_view alias);        // 0 when no open area has that alias
 
 // Opens a table in the current area (closing what it held) and goes to its first record. The
 // path is the system's ("data\afrad.dbf"; ".dbf" is added when the name has no extension). The
@@ -32,7 +32,7 @@ bool use(std::string_view path, std::string_view alias = {}, bool shared = false
          bool read_only = false);
 void close_area();  // the current area
 void close_all();
-bool used();        // the current area holds an open table
+bool used();          // the current area holds an open table
 std::string alias();  // of the current area, upper-cased; empty when not used
 
 // Navigation in the current area. Record numbers start at 1. The end-of-table position is

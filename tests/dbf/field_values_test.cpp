@@ -115,14 +115,10 @@ TEST_F(FieldValuesTest, ValuesTheFieldCannotHoldAreErrorsAndStoreNothing) {
   dbf::put("F_NAME", "x");
   std::string before = bytes(file_);
   const std::vector<BadWrite> cases = {
-      {"F_CODE", "12", rt::kErrDataType},
-      {"F_NAME", 12, rt::kErrDataType},
-      {"F_CHECK1", 1, rt::kErrDataType},
-      {"F_DAY", "20240101", rt::kErrDataType},
-      {"F_NAME", rt::Value(), rt::kErrDataType},
-      {"F_CODE", 12345678901.0, rt::kErrDataWidth},
-      {"F_GROUP", -100, rt::kErrDataWidth},
-      {"F_RATE", 100000.0, rt::kErrDataWidth},
+      {"F_CODE", "12", rt::kErrDataType},        {"F_NAME", 12, rt::kErrDataType},
+      {"F_CHECK1", 1, rt::kErrDataType},         {"F_DAY", "20240101", rt::kErrDataType},
+      {"F_NAME", rt::Value(), rt::kErrDataType}, {"F_CODE", 12345678901.0, rt::kErrDataWidth},
+      {"F_GROUP", -100, rt::kErrDataWidth},      {"F_RATE", 100000.0, rt::kErrDataWidth},
       {"F_RATE", 99999.999, rt::kErrDataWidth},  // rounds up to a ninth character
       {"NO_SUCH", 1, rt::kErrNoField},
   };

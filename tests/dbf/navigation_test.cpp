@@ -306,8 +306,8 @@ TEST_F(NavigationTest, WorkInAnAreaWithoutTableIsAnError) {
   EXPECT_TRUE(dbf::eof());
   EXPECT_FALSE(dbf::found());
   for (auto op : std::vector<std::function<void()>>{
-           [] { dbf::get("F_NAME"); }, [] { dbf::put("F_NAME", "x"); },
-           [] { dbf::append_blank(); }, [] { dbf::skip(); }, [] { dbf::go_top(); },
+           [] { dbf::get("F_NAME"); }, [] { dbf::put("F_NAME", "x"); }, [] { dbf::append_blank(); },
+           [] { dbf::skip(); }, [] { dbf::go_top(); },
            [] { dbf::locate(rt::compile_block(".T.")); }}) {
     try {
       op();

@@ -48,9 +48,8 @@ TEST_F(ProcessesTest, ExclusiveUseKeepsEveryOtherOpenOut) {
   // Two opens in one process conflict the same way.
   EXPECT_EQ(refused_os_code(file_, true), rt::kOsSharing);
   dbf::close_all();
-  ChildProcess after_close([&](ChildProcess&) {
-    return dbf::use(file_, {}, false) ? kOk : kStepFailed;
-  });
+  ChildProcess after_close(
+      [&](ChildProcess&) { return dbf::use(file_, {}, false) ? kOk : kStepFailed; });
   EXPECT_EQ(after_close.join(), kOk);
 }
 

@@ -95,6 +95,8 @@ ErrorRecorder::ErrorRecorder() {
   });
 }
 
-ErrorRecorder::~ErrorRecorder() { rt::set_error_block(previous); }
+ErrorRecorder::~ErrorRecorder() {
+  rt::set_error_block(previous);
+}
 
 }  // namespace dbf_test

@@ -45,8 +45,8 @@ TEST_F(TableFormatTest, WrittenFileHasStandardHeaderRecordsAndMarkers) {
   EXPECT_EQ(b.back(), '\x1A');
   EXPECT_EQ(b.substr(32, 11), std::string("F_CODE\0\0\0\0\0", 11));
   EXPECT_EQ(b[32 + 11], 'N');
-  EXPECT_EQ(b.substr(header, 1 + 10 + 20), " " + std::string("        42") + "SALEM" +
-                                                std::string(15, ' '));
+  EXPECT_EQ(b.substr(header, 1 + 10 + 20),
+            " " + std::string("        42") + "SALEM" + std::string(15, ' '));
   EXPECT_EQ(b.substr(header + record + 1 + 10 + 20 + 3 + 1 + 8, 8), "    3.50");
 }
 
@@ -69,13 +69,14 @@ TEST_F(TableFormatTest, OtherToolsReadTheEngineFiles) {
   dbf::close_all();
 
   std::string out = path("dump.txt");
-  std::string cmd = std::string("/usr/bin/python3 -c \"import dbfread,sys\n"
-                                "t=dbfread.DBF(sys.argv[1],encoding='cp1256',load=True,"
-                                "ignore_missing_memofile=True)\n"
-                                "o=open(sys.argv[2],'w',encoding='utf-8')\n"
-                                "o.write(str(len(t.records))+'|'+str(len(t.deleted))+'\\n')\n"
-                                "for r in t.records: o.write(repr(list(r.values()))+'\\n')\n"
-                                "\" ") +
+  std::string cmd = std::string(
+                        "/usr/bin/python3 -c \"import dbfread,sys\n"
+                        "t=dbfread.DBF(sys.argv[1],encoding='cp1256',load=True,"
+                        "ignore_missing_memofile=True)\n"
+                        "o=open(sys.argv[2],'w',encoding='utf-8')\n"
+                        "o.write(str(len(t.records))+'|'+str(len(t.deleted))+'\\n')\n"
+                        "for r in t.records: o.write(repr(list(r.values()))+'\\n')\n"
+                        "\" ") +
                     p + " " + out;
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::string dump = bytes(out);
@@ -96,8 +97,8 @@ TEST_P(ForeignHeaderTest, OpensReadsAndAppends) {
   h.version = GetParam().byte;
   h.backlink = GetParam().backlink;
   h.end_marker = false;
-  h.fields = {{"ok", 'L', 1, 0},    {"AMOUNT", 'N', 7, 3}, {"NM", 'C', 3, 0},
-              {"WHEN", 'D', 8, 0},  {"NOTES", 'M', 10, 0}, {"LONGNAME_X", 'C', 30, 0}};
+  h.fields = {{"ok", 'L', 1, 0},   {"AMOUNT", 'N', 7, 3}, {"NM", 'C', 3, 0},
+              {"WHEN", 'D', 8, 0}, {"NOTES", 'M', 10, 0}, {"LONGNAME_X", 'C', 30, 0}};
   std::string tail(30, 'x');
   h.records = {std::string(" ") + "T" + " 12.500" + "ab " + "20231231" + "         5" + tail,
                std::string("*") + "F" + " -1.250" + "xyz" + std::string(8 + 10, ' ') + tail};
@@ -144,8 +145,8 @@ TEST_P(ForeignHeaderTest, OpensReadsAndAppends) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ForeignHeaderTest,
-                         ::testing::Values(Version{0x03, 0}, Version{0x83, 0},
-                                           Version{0x30, 263}, Version{0xF5, 263}));
+                         ::testing::Values(Version{0x03, 0}, Version{0x83, 0}, Version{0x30, 263},
+                                           Version{0xF5, 263}));
 
 struct CorruptCase {
   const char* name;
@@ -164,7 +165,9 @@ std::string patched(std::string b, size_t at, std::string with) {
   return b;
 }
 
-std::string le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+std::string le16(uint16_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
 std::string le32(uint32_t v) {
   return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
