@@ -33,7 +33,7 @@ void QZ_NEWSERVER(std::string_view name, std::string_view type_keyword,
   record.type_keyword = std::string(type_keyword);
   record.eigenvalue = std::string(eigenvalue);
   s.QZ_SERVERS.push_back(std::move(record));
-  *s.vars.QZ_AS = static_cast<double>(s.QZ_SERVERS.size());
+  *s.vars().QZ_AS = static_cast<double>(s.QZ_SERVERS.size());
   const ServerRecord& server = s.QZ_SERVERS.back();
   if (s.QZ_SYSMEM.server_location == kSharedFolderLocation) enter_in_server_registry(server);
   show_trace_screen(" Creating New Server...",

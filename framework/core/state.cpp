@@ -13,10 +13,13 @@ double as_number(const rt::Value* v) {
   return v ? v->number() : 0;
 }
 
-void bind_var(rt::Value*& ref, std::string_view name, rt::Value initial) {
-  rt::declare_public(name);
-  ref = &rt::public_var(name);
-  *ref = std::move(initial);
+void bind(FrameworkVars& v) {
+  v.QZ_VISIBLE = &rt::public_var("QZ_VISIBLE");
+  v.QZ_AS = &rt::public_var("QZ_AS");
+  v.QZ_FLAG = &rt::public_var("QZ_FLAG");
+  v.QZ_FLAG2 = &rt::public_var("QZ_FLAG2");
+  v.QZ_FLAG3 = &rt::public_var("QZ_FLAG3");
+  v.generation = rt::publics_generation();
 }
 
 State& the_state() {
@@ -26,8 +29,13 @@ State& the_state() {
 bool started = false;  // reset_state has run once
 }  // namespace
 
+FrameworkVars& State::vars() const {
+  if (!vars_.QZ_AS || vars_.generation != rt::publics_generation()) bind(vars_);
+  return vars_;
+}
+
 int64_t State::active_index() const {
-  const double n = as_number(vars.QZ_AS);
+  const double n = as_number(vars().QZ_AS);
   return n == std::trunc(n) ? static_cast<int64_t>(n) : kNoServer;
 }
 
@@ -38,26 +46,28 @@ ServerRecord* State::active_server() {
 }
 
 bool State::visible() const {
-  return vars.QZ_VISIBLE && vars.QZ_VISIBLE->is_true();
+  return vars().QZ_VISIBLE->is_true();
 }
 double State::flag() const {
-  return as_number(vars.QZ_FLAG);
+  return as_number(vars().QZ_FLAG);
 }
 double State::flag2() const {
-  return as_number(vars.QZ_FLAG2);
+  return as_number(vars().QZ_FLAG2);
 }
 double State::flag3() const {
-  return as_number(vars.QZ_FLAG3);
+  return as_number(vars().QZ_FLAG3);
 }
 
 void reset_state() {
   State& s = the_state();
   s = State{};
-  bind_var(s.vars.QZ_VISIBLE, "QZ_VISIBLE", false);
-  bind_var(s.vars.QZ_AS, "QZ_AS", 0);
-  bind_var(s.vars.QZ_FLAG, "QZ_FLAG", 0);
-  bind_var(s.vars.QZ_FLAG2, "QZ_FLAG2", 0);
-  bind_var(s.vars.QZ_FLAG3, "QZ_FLAG3", 0);
+  // In the order QZ_ON creates them, each declared public, then given its initial value.
+  FrameworkVars& v = s.vars();
+  *v.QZ_VISIBLE = false;
+  *v.QZ_AS = 0;
+  *v.QZ_FLAG = 0;
+  *v.QZ_FLAG2 = 0;
+  *v.QZ_FLAG3 = 0;
   s.QZ_QZSYS.resize(kSystemEventCount);
   started = true;
 }

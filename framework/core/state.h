@@ -173,17 +173,20 @@ struct SystemEventEntry {
 inline constexpr size_t kSystemEventCount = 23;
 
 // The public variables of the framework. They live among the run-time's public variables, so
-// generated programs read and assign them by name; QZ_ON binds these references to them.
+// generated programs read and assign them by name; these references point at them.
 struct FrameworkVars {
   rt::Value* QZ_VISIBLE = nullptr;
   rt::Value* QZ_AS = nullptr;
   rt::Value* QZ_FLAG = nullptr;
   rt::Value* QZ_FLAG2 = nullptr;
   rt::Value* QZ_FLAG3 = nullptr;
+  unsigned generation = 0;  // rt::publics_generation() when bound
 };
 
 struct State {
-  FrameworkVars vars;
+  // The references to the public variables. When rt::reset_publics has removed the variables
+  // since they were bound, they are bound again (a variable made anew holds false, read as 0).
+  FrameworkVars& vars() const;
 
   std::vector<ServerRecord> QZ_SERVERS;
   ResistanceRegistry QZ_RESISTANCES;
@@ -211,12 +214,14 @@ struct State {
   double flag() const;   // QZ_FLAG
   double flag2() const;  // QZ_FLAG2
   double flag3() const;  // QZ_FLAG3
+
+ private:
+  mutable FrameworkVars vars_;
 };
 
 // The process's State; on first use it is as QZ_ON leaves it.
 State& state();
 // Every table empty and the public variables bound and set to their initial values (QZ_ON).
-// After rt::reset_publics the references are stale until this runs again.
 void reset_state();
 
 }  // namespace qz

@@ -17,7 +17,9 @@ FieldResolver*& resolver() {
   static FieldResolver* r = nullptr;
   return r;
 }
-std::string key(std::string_view name) { return upper(trim(name)); }
+std::string key(std::string_view name) {
+  return upper(trim(name));
+}
 
 Value* find_private(const std::string& k) {
   auto& f = frames();
@@ -34,9 +36,13 @@ Value& public_var(std::string_view name) {
   return it->second;
 }
 
-bool public_exists(std::string_view name) { return publics().count(key(name)) != 0; }
+bool public_exists(std::string_view name) {
+  return publics().count(key(name)) != 0;
+}
 
-void declare_public(std::string_view name) { public_var(name); }
+void declare_public(std::string_view name) {
+  public_var(name);
+}
 
 void set_private(std::string_view name, Value v) {
   std::string k = key(name);
@@ -47,7 +53,9 @@ void set_private(std::string_view name, Value v) {
   frames().back().privates[k] = std::move(v);
 }
 
-void declare_private(std::string_view name, Value v) { frames().back().privates[key(name)] = std::move(v); }
+void declare_private(std::string_view name, Value v) {
+  frames().back().privates[key(name)] = std::move(v);
+}
 
 Value* find_var(std::string_view name) {
   std::string k = key(name);
@@ -64,8 +72,12 @@ void assign(std::string_view name, Value v) {
   frames().back().privates[key(name)] = std::move(v);
 }
 
-void set_field_resolver(FieldResolver* r) { resolver() = r; }
-FieldResolver* field_resolver() { return resolver(); }
+void set_field_resolver(FieldResolver* r) {
+  resolver() = r;
+}
+FieldResolver* field_resolver() {
+  return resolver();
+}
 
 Value read_name(std::string_view name) {
   if (FieldResolver* r = resolver()) {
@@ -83,6 +95,20 @@ Value read_name(std::string_view name) {
   return {};
 }
 
-void reset_publics() { publics().clear(); }
+namespace {
+unsigned& generation() {
+  static unsigned g = 0;
+  return g;
+}
+}  // namespace
+
+void reset_publics() {
+  publics().clear();
+  ++generation();
+}
+
+unsigned publics_generation() {
+  return generation();
+}
 
 }  // namespace rt

@@ -49,5 +49,8 @@ Value read_name(std::string_view name);
 
 // Removes every public variable (for tests that start a fresh process state).
 void reset_publics();
+// Counts the calls of reset_publics: a reference to a public variable taken under an older count
+// is stale.
+unsigned publics_generation();
 
 }  // namespace rt

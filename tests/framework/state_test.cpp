@@ -116,6 +116,17 @@ TEST_F(StateTest, ActiveServerSetByNameIsSeenByTheFramework) {
   EXPECT_EQ(s().active_server(), nullptr);
 }
 
+TEST_F(StateTest, VariablesRemovedByAFreshRunTimeAreBoundAgain) {
+  qz::QZ_NEWSERVER("A", "Slave", "1");
+  rt::reset_publics();               // as a test of another module does between its cases
+  EXPECT_EQ(s().active_index(), 0);  // QZ_AS made anew holds false
+  qz::QZ_NEWSERVER("B", "Slave", "2");
+  EXPECT_EQ(rt::public_var("QZ_AS").number(), 2);
+  rt::public_var("QZ_FLAG3") = 2;
+  qz::QZ_NEWCIRCUIT("C");
+  EXPECT_EQ(s().QZ_CIRCUITS.size(), 1u);
+}
+
 TEST_F(StateTest, TraceScreensShowOnlyWhileVisibleIsTrue) {
   rt::public_var("QZ_VISIBLE") = true;
   qz::QZ_NEWSERVER("Server1", "Slave", "000");
