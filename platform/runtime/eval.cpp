@@ -511,9 +511,16 @@ Value evaluate(const Node& n) {
 // Parses are kept by text. The cache is bounded: when full it starts again empty.
 constexpr size_t kCacheLimit = 8192;
 
+// Looked up by the text as given, without making a string of it first.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 std::shared_ptr<const Node> parsed(std::string_view text) {
-  static std::unordered_map<std::string, std::shared_ptr<const Node>> cache;
-  auto it = cache.find(std::string(text));
+  static std::unordered_map<std::string, std::shared_ptr<const Node>, TextHash, std::equal_to<>>
+      cache;
+  auto it = cache.find(text);
   if (it != cache.end()) return it->second;
   Parser p(text, tokenize(text));
   std::shared_ptr<const Node> n = p.parse_all();
