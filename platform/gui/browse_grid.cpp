@@ -246,7 +246,7 @@ class EnterFilter : public QObject {
         *chain_ = true;
         QModelIndex first = view_->model()->index(rows.front().row(), 0);
         view_->setCurrentIndex(first);
-        view_->edit(first);
+        if (!view_->edit_cell(first)) *chain_ = false;
         return true;
       }
     }
@@ -266,18 +266,22 @@ void BrowseGrid::install_enter_editing() {
                    [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                      if (!enter_chain_) return;
                      QModelIndex current = view_->currentIndex();
-                     int next = current.column() + 1;
-                     if (hint == QAbstractItemDelegate::RevertModelCache || !current.isValid() ||
-                         next >= model_->columnCount()) {
+                     if (hint == QAbstractItemDelegate::RevertModelCache || !current.isValid()) {
                        enter_chain_ = false;
                        return;
                      }
                      int row = current.row();
-                     QTimer::singleShot(0, view_, [this, row, next] {
-                       QModelIndex target = model_->index(row, next);
-                       if (!target.isValid()) return;
-                       view_->setCurrentIndex(target);
-                       view_->edit(target);
+                     int from = current.column() + 1;
+                     QTimer::singleShot(0, view_, [this, row, from] {
+                       // The next cell of the row that can be edited; the chain ends after the
+                       // last one.
+                       for (int column = from; column < model_->columnCount(); ++column) {
+                         QModelIndex target = model_->index(row, column);
+                         if (!(model_->flags(target) & Qt::ItemIsEditable)) continue;
+                         view_->setCurrentIndex(target);
+                         if (view_->edit_cell(target)) return;
+                       }
+                       enter_chain_ = false;
                      });
                    });
 }

@@ -51,6 +51,8 @@ class GridView : public QTableView {
  public:
   using QTableView::QTableView;
   bool editing() const { return state() == EditingState; }
+  // Opens the editor on a cell; false when the cell cannot be edited.
+  bool edit_cell(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
 };
 
 class BrowseGrid {

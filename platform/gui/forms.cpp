@@ -6,6 +6,7 @@
 
 #include "platform/gui/kit_registry.h"
 #include "platform/gui/kit_state.h"
+#include "platform/gui/message_hook.h"
 #include "platform/gui/text_edge.h"
 
 namespace gui {
@@ -85,8 +86,10 @@ void activate_forms(const std::vector<detail::Form*>& forms) {
   for (Handle h : activation.forms) {
     if (detail::Form* f = detail::form_by_handle(h)) {
       f->window->show();
-      f->window->raise();
-      f->window->activateWindow();
+      if (!detail::headless()) {  // a screenless platform has no stacking to change
+        f->window->raise();
+        f->window->activateWindow();
+      }
     }
   }
   for (Handle h : activation.forms) {

@@ -11,6 +11,7 @@
 #include "platform/gui/control_support.h"
 #include "platform/gui/kit_registry.h"
 #include "platform/gui/kit_state.h"
+#include "platform/gui/message_hook.h"
 #include "platform/gui/text_edge.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/files.h"
@@ -154,7 +155,7 @@ void do_method(std::string_view form_name, std::string_view method) {
   } else if (is(method, "RELEASE")) {
     detail::queue_release(form);
   } else if (is(method, "SETFOCUS")) {
-    form.window->raise();
+    if (!detail::headless()) form.window->raise();
     form.window->activateWindow();
   } else {
     kit_error("Window: " + form.name + ": method " + std::string(method) + " is not supported.");

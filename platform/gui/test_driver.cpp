@@ -151,10 +151,13 @@ void Scenario::Impl::tick() {
   running.push_back({detail::activations().size()});
   try {
     steps[index].run();
-  } catch (const std::exception& e) {
+  } catch (const StepFailure& e) {
     fail(step_name(index) + ": " + e.what());
   } catch (...) {
-    fail(step_name(index) + ": unknown exception");
+    // What the program throws travels on as it would from an action: every loop ends and the
+    // exception comes out of the scenario's run().
+    detail::keep_exception(std::current_exception());
+    detail::end_all_loops();
   }
   running.pop_back();
   ++done;

@@ -69,7 +69,8 @@ class Scenario {
   Scenario& close_window(std::string form);
   // Saves a PNG picture of the form.
   Scenario& save_picture(std::string form, std::string path);
-  // Runs an arbitrary check at this point; what it throws is recorded as a failure.
+  // Runs an arbitrary check (or program code) at this point. What it throws ends every loop and
+  // comes out of run(), as an exception out of an action would.
   Scenario& check(std::function<void()> fn, std::string what = "check");
 
   // Runs `entry` (which blocks in the kit's event loops) with the steps driven inside; returns

@@ -1,0 +1,231 @@
+// The browse grid over a small DBF table made in a temporary folder: rows follow the filter,
+// "value" is the record number, reading leaves the work areas alone, in-place edits write the
+// field, and "Refresh" shows what changed in the table.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <filesystem>
+
+#include "platform/dbf/table.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/runtime/eval.h"
+#include "platform/runtime/text.h"
+#include "tests/gui/kit_fixture.h"
+
+namespace gui_test {
+namespace {
+
+using gui::test::Scenario;
+
+class BrowseTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    dbf::install();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("gui_browse_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    std::string file = (dir_ / "afrad.dbf").string();
+    ASSERT_TRUE(dbf::Table::create(file, {{"F_NAME", 'C', 20}, {"F_GROUP", 'N', 3},
+                                          {"F_CHECK1", 'L', 1}}));
+    std::string other = (dir_ / "other.dbf").string();
+    ASSERT_TRUE(dbf::Table::create(other, {{"F_X", 'C', 5}}));
+    dbf::select_area(1);
+    ASSERT_TRUE(dbf::use(file));
+    const std::pair<const char*, int> rows[] = {
+        {"Ahmad", 1}, {"Badr", 2}, {"Camal", 1}, {"Dawud", 1}};
+    for (auto [name, group] : rows) {
+      ASSERT_TRUE(dbf::append_blank());
+      dbf::put("F_NAME", std::string(name));
+      dbf::put("F_GROUP", group);
+    }
+    dbf::select_area(2);
+    ASSERT_TRUE(dbf::use(other));
+    dbf::select_area(1);
+    dbf::go(2);
+    dbf::select_area(2);  // the grid's area is not the current one
+
+    define_main();
+    gui::define_window({.name = "winbrowse", .title = "b", .width = 500, .height = 300});
+    gui::define_browse("winbrowse",
+                       {.name = "browse1", .x = 1, .y = 10, .width = 480, .height = 200,
+                        .work_area = "afrad",
+                        .columns = {{.header = "group", .width = 80, .field = "afrad->f_group",
+                                     .justify = gui::Align::Center},
+                                    {.header = ar(u8"الاسم"), .width = 200,
+                                     .field = "afrad->f_name", .justify = gui::Align::Center},
+                                    {.header = "next", .width = 100,
+                                     .field = "afrad->f_group + 1"}}});
+    gui::end_window();
+  }
+  void TearDown() override {
+    dbf::close_all();
+    KitTest::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
+
+  static std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const auto& row : gui::test::grid_rows("winbrowse", "browse1")) out.push_back(row[1]);
+    return out;
+  }
+  static rt::Value field_of(int recno, const char* field) {
+    int saved = dbf::current_area();
+    dbf::select_area(1);
+    int at = dbf::recno();
+    dbf::go(recno);
+    rt::Value v = dbf::get(field);
+    dbf::go(at);
+    dbf::select_area(saved);
+    return v;
+  }
+  static int value() {
+    return static_cast<int>(gui::get_property("winbrowse", "browse1", "value").integer());
+  }
+  static void expect_areas_untouched() {
+    EXPECT_EQ(dbf::current_area(), 2);
+    dbf::select_area(1);
+    EXPECT_EQ(dbf::recno(), 2);
+    dbf::select_area(2);
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(BrowseTest, ShowsEveryRecordWithItsColumnsAndLeavesTheAreasAlone) {
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ahmad", "Badr", "Camal", "Dawud"}));
+  EXPECT_EQ(gui::test::grid_rows("winbrowse", "browse1")[1],
+            (std::vector<std::string>{"2", "Badr", "3"}));
+  EXPECT_EQ(gui::test::grid_headers("winbrowse", "browse1")[1], ar(u8"الاسم"));
+  EXPECT_EQ(value(), 0);  // no row selected at first
+  expect_areas_untouched();
+}
+
+TEST_F(BrowseTest, RowsFollowTheFilterAndValueIsTheRecordNumber) {
+  dbf::select_area(1);
+  dbf::set_filter(rt::compile_block("F_GROUP = 1"), "F_GROUP = 1");
+  dbf::go(2);
+  dbf::select_area(2);
+  gui::do_method("winbrowse", "browse1", "Refresh");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ahmad", "Camal", "Dawud"}));
+  Scenario s;
+  s.check([] { gui::activate("winbrowse"); }, "open")
+      .select_row("winbrowse", "browse1", 2)
+      .check([] { EXPECT_EQ(value(), 3); })  // the second row shown is record 3
+      .check([] {
+        gui::set_property("winbrowse", "browse1", "value", 0);  // nothing happens
+        EXPECT_EQ(value(), 3);
+        gui::set_property("winbrowse", "browse1", "value", -5);
+        EXPECT_EQ(value(), 3);
+        gui::set_property("winbrowse", "browse1", "value", 4);
+        EXPECT_EQ(value(), 4);
+        expect_areas_untouched();
+      })
+      .check([] { gui::do_method("winbrowse", "Release"); });
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << s.failures().front();
+}
+
+TEST_F(BrowseTest, RefreshShowsChangedDataAndKeepsTheSelectedRecord) {
+  gui::set_property("winbrowse", "browse1", "value", 3);
+  dbf::select_area(1);
+  dbf::go(3);
+  dbf::put("F_NAME", std::string("Changed"));
+  ASSERT_TRUE(dbf::append_blank());
+  dbf::put("F_NAME", std::string("Ezz"));
+  dbf::go(2);
+  dbf::select_area(2);
+  EXPECT_EQ(names()[2], "Camal");  // the grid shows what it read
+  gui::do_method("winbrowse", "browse1", "Refresh");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ahmad", "Badr", "Changed", "Dawud", "Ezz"}));
+  EXPECT_EQ(value(), 3);
+  expect_areas_untouched();
+}
+
+TEST_F(BrowseTest, RefreshWithoutASelectionSelectsTheTablesCurrentRecord) {
+  gui::do_method("winbrowse", "browse1", "Refresh");
+  EXPECT_EQ(value(), 2);
+}
+
+TEST_F(BrowseTest, AValueNotYetShownIsReadFromTheTable) {
+  dbf::select_area(1);
+  ASSERT_TRUE(dbf::append_blank());  // record 5, not in the grid yet
+  dbf::go(2);
+  dbf::select_area(2);
+  gui::set_property("winbrowse", "browse1", "value", 5);
+  EXPECT_EQ(value(), 5);
+}
+
+TEST_F(BrowseTest, EditInPlaceWritesTheConfirmedValueIntoThatFieldOfThatRecord) {
+  Scenario s;
+  s.check([] { gui::activate("winbrowse"); }, "open")
+      .edit_cell("winbrowse", "browse1", 3, 2, u8"كمال")
+      .edit_cell("winbrowse", "browse1", 3, 1, "7")
+      .edit_cell("winbrowse", "browse1", 1, 2, "Cancelled", false)
+      .check([] {
+        EXPECT_EQ(field_of(3, "F_NAME").text(), rt::pad_right(ar(u8"كمال"), 20));
+        EXPECT_TRUE(rt::same(field_of(3, "F_GROUP"), 7.0));
+        EXPECT_EQ(rt::rtrim(field_of(1, "F_NAME").text()), "Ahmad");  // Escape keeps it
+        EXPECT_EQ(names()[2], ar(u8"كمال"));
+        expect_areas_untouched();
+      })
+      .check([] { gui::do_method("winbrowse", "Release"); });
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << s.failures().front();
+  dbf::select_area(1);
+  EXPECT_EQ(dbf::record_count(), 4);  // nothing appended
+}
+
+TEST_F(BrowseTest, EnterEditsTheCellsOfTheSelectedRowOneAfterAnother) {
+  Scenario s;
+  auto view = [] { return static_cast<QTableView*>(gui::test::control_widget("winbrowse",
+                                                                              "browse1")); };
+  auto editor = [view]() -> QLineEdit* {
+    for (QLineEdit* e : view()->viewport()->findChildren<QLineEdit*>()) {
+      if (e->isVisible()) return e;
+    }
+    return nullptr;
+  };
+  auto key = [](QWidget* w, int k, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+  };
+  auto replace = [key](QLineEdit* e, const QString& text) {
+    e->selectAll();
+    key(e, Qt::Key_Delete);
+    for (QChar c : text) key(e, 0, QString(c));
+    key(e, Qt::Key_Return);
+  };
+  s.check([] { gui::activate("winbrowse"); }, "open")
+      .select_row("winbrowse", "browse1", 4)
+      .check([view, key] { key(view(), Qt::Key_Return); }, "enter on the row")
+      .check([editor, replace] {
+        ASSERT_NE(editor(), nullptr);
+        replace(editor(), "9");
+      }, "first column")
+      .check([editor, replace] {
+        ASSERT_NE(editor(), nullptr);
+        replace(editor(), "Zaid");
+      }, "second column")
+      .check([] {
+        EXPECT_TRUE(rt::same(field_of(4, "F_GROUP"), 9.0));
+        EXPECT_EQ(rt::rtrim(field_of(4, "F_NAME").text()), "Zaid");
+      })
+      .check([] { gui::do_method("winbrowse", "Release"); });
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << s.failures().front();
+}
+
+TEST_F(BrowseTest, AComputedColumnCannotBeEdited) {
+  Scenario s;
+  s.check([] { gui::activate("winbrowse"); }, "open")
+      .edit_cell("winbrowse", "browse1", 1, 3, "x");
+  run_main(s);
+  ASSERT_FALSE(s.ok());
+  EXPECT_NE(s.failures().front().find("did not open an editor"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gui_test

@@ -1,0 +1,57 @@
+// KitTest gives every GUI kit test a clean kit: no forms, no pending exception, a process exit
+// that unwinds to the test instead of ending it, and a main window "win1" to own child forms.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/gui/kit.h"
+#include "platform/gui/test_driver.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+
+namespace gui_test {
+
+class KitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_exit_ = rt::set_exit_function([this](int code) { exit_codes_.push_back(code); });
+    gui::test::reset_kit();
+    gui::test::clear_unscripted_messages();
+  }
+  void TearDown() override {
+    gui::test::reset_kit();
+    rt::set_exit_function(previous_exit_);
+  }
+
+  // A main window, defined and ended, not yet activated.
+  static void define_main(const std::string& name = "win1") {
+    gui::define_window({.name = name, .title = "main", .x = 10, .y = 10, .width = 300,
+                        .height = 200, .kind = gui::WindowKind::Main});
+    gui::end_window();
+  }
+  // A child form of "win1" with a plain text box "text1", ended.
+  static void define_child(const std::string& name, gui::Action on_release = {}) {
+    gui::define_window({.name = name, .title = name, .width = 200, .height = 100,
+                        .on_release = std::move(on_release)});
+    gui::define_text_box(name, {.name = "text1", .x = 5, .y = 5, .width = 100, .height = 24});
+    gui::end_window();
+  }
+
+  // Runs the scenario inside the main window's loop; its last step releases the main window.
+  static void run_main(gui::test::Scenario& s, const std::string& main = "win1") {
+    s.check([main] { gui::do_method(main, "Release"); }, "release " + main);
+    s.run([main] { gui::activate(main); });
+  }
+
+  std::vector<int> exit_codes_;
+
+ private:
+  rt::ExitFunction previous_exit_;
+};
+
+// Texts written in the source as UTF-8, as the program holds them (Windows-1256).
+inline std::string ar(std::u8string_view s) { return rt::ar(s); }
+
+}  // namespace gui_test

@@ -1,0 +1,107 @@
+// The kit's named routines and what the error handler needs of the kit: INIT and the kit state
+// table, the fatal kit error through MSGKITERROR, fonts and their release, and the by-name access.
+#include "platform/runtime/routines.h"
+#include "tests/gui/kit_fixture.h"
+
+namespace gui_test {
+namespace {
+
+class KitRoutinesTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    gui::register_routines();
+  }
+};
+
+TEST_F(KitRoutinesTest, InitFillsTheStateTableAndCallsTheLogPathSetter) {
+  std::vector<rt::Value> passed;
+  rt::define_routine("_SETERRORLOGFILE", [&](std::span<const rt::Value> a) {
+    passed.push_back(rt::arg(a, 0));
+    gui::set_kit_state(gui::kKitStateErrorLogPath, std::string("/tmp/ErrorLog.htm"));
+    return rt::Value();
+  });
+  rt::call("INIT");
+  ASSERT_EQ(passed.size(), 1u);
+  EXPECT_TRUE(rt::same(passed[0], std::string()));
+  EXPECT_TRUE(gui::kit_state_ready());
+  EXPECT_EQ(gui::kit_state(gui::kKitStateErrorLogPath).text(), "/tmp/ErrorLog.htm");
+  EXPECT_TRUE(gui::kit_state(gui::kKitStateErrorLogSwitch).is_true());
+  EXPECT_TRUE(gui::kit_state(99).is_nil());
+}
+
+TEST_F(KitRoutinesTest, AccessByNameThroughTheRoutines) {
+  define_main();
+  define_child("winafrad");
+  rt::call("SETPROPERTY", {std::string("WINAFRAD"), std::string("TEXT1"), std::string("value"),
+                           std::string(ar(u8"علي   "))});
+  EXPECT_EQ(rt::call("GETPROPERTY", {std::string("winafrad"), std::string("text1"),
+                                     std::string("value")})
+                .text(),
+            ar(u8"علي"));
+  double handle = rt::call("GETFORMHANDLE", {std::string("Winafrad")}).number();
+  EXPECT_EQ(handle, gui::form_handle("winafrad"));
+  EXPECT_NE(handle, rt::call("GETFORMHANDLE", {std::string("win1")}).number());
+  EXPECT_EQ(rt::call("GETFORMHANDLE", {std::string("nowin")}).number(), 0);
+  rt::call("DOMETHOD", {std::string("winafrad"), std::string("Release")});
+  EXPECT_TRUE(gui::form_exists("winafrad"));  // queued only
+  gui::process_messages();
+  EXPECT_FALSE(gui::form_exists("winafrad"));
+  define_child("winafrad");  // a new form of the same name gets a new handle
+  EXPECT_NE(gui::form_handle("winafrad"), handle);
+}
+
+TEST_F(KitRoutinesTest, MessageBoxRoutinesOutsideAScenarioAreRecordedNotShown) {
+  EXPECT_FALSE(rt::call("MSGYESNO", {std::string("q?"), std::string("t")}).is_true());
+  rt::call("MSGSTOP", {std::string("stop"), std::string("Runtime Error")});
+  rt::call("MSGBOX", {42, std::string("n")});
+  std::vector<gui::test::MessageRecord> boxes = gui::test::unscripted_messages();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].kind, "MSGYESNO");
+  EXPECT_EQ(boxes[1].title, "Runtime Error");
+  EXPECT_EQ(boxes[2].text, "42");
+}
+
+TEST_F(KitRoutinesTest, FontDefinitionsAreReleasedBeforeAFatalEnd) {
+  define_main();
+  gui::define_window({.name = "winx", .title = "x", .width = 100, .height = 100});
+  gui::define_label("winx", {.name = "a", .caption = "a", .font_name = "Arial", .font_size = 14});
+  gui::define_label("winx", {.name = "b", .caption = "b", .font_name = "arial", .font_size = 14});
+  gui::define_label("winx", {.name = "c", .caption = "c", .font_name = "Arial", .font_size = 18});
+  gui::end_window();
+  EXPECT_EQ(gui::kit_resource_count(), 2u);  // names compared without regard to case
+  rt::call("_ERASEFONTDEF", {std::string("ARIAL")});
+  EXPECT_EQ(gui::kit_resource_count(), 0u);
+  gui::define_window({.name = "winy", .title = "y", .width = 100, .height = 100});
+  gui::define_label("winy", {.name = "a", .caption = "a", .font_name = "Arial", .font_size = 9});
+  gui::end_window();
+  EXPECT_EQ(gui::kit_resource_count(), 1u);
+  gui::release_kit_resources();
+  EXPECT_EQ(gui::kit_resource_count(), 0u);
+}
+
+struct PathCase {
+  const char* path;
+  const char* folder;
+};
+
+TEST_F(KitRoutinesTest, FilePathIsTheFolderPart) {
+  const PathCase cases[] = {{"C:\\HOTEL\\HOTEL.EXE", "C:\\HOTEL"},
+                            {"/opt/hotel/bin/hotel", "/opt/hotel/bin"},
+                            {"hotel.exe", ""},
+                            {"\\x", ""}};
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(rt::call("CFILEPATH", {std::string(c.path)}).text(), c.folder) << c.path;
+  }
+  std::string exe = rt::call("GETEXEFILENAME").text();
+  EXPECT_EQ(exe.front(), '/');
+  EXPECT_EQ(exe.substr(exe.rfind('/') + 1), "gui_tests");
+}
+
+TEST_F(KitRoutinesTest, ExitProcessEndsWithTheGivenCode) {
+  EXPECT_THROW(rt::call("EXITPROCESS", {3}), rt::ProcessExit);
+  EXPECT_EQ(exit_codes_, std::vector<int>{3});
+}
+
+}  // namespace
+}  // namespace gui_test

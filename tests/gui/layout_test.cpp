@@ -1,0 +1,207 @@
+// The right-to-left switch through the extended window style, the menu and the status bar with
+// its clock, and pictures of forms saved as PNG.
+#include <QImage>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTimer>
+#include <filesystem>
+
+#include "tests/gui/kit_fixture.h"
+
+namespace gui_test {
+namespace {
+
+using gui::test::MenuEntryKind;
+using gui::test::Scenario;
+
+constexpr std::uint32_t kBoth = gui::kExStyleLayoutRtl | gui::kExStyleNoInheritLayout;
+constexpr std::uint32_t kOtherBit = 0x8;  // any bit a form had before keeps
+
+class LayoutTest : public KitTest {
+ protected:
+  static void rtl_switch(const std::string& form) {
+    gui::Handle h = gui::form_handle(form);
+    gui::set_ex_style(h, gui::ex_style(h) | kBoth);
+  }
+  // The main window as the application makes it: switched before its controls.
+  static void define_main_window() {
+    gui::define_window({.name = "win1", .title = ar(u8"برنامج مهام عمال الفندق"), .x = 10,
+                        .y = 10, .width = 300, .height = 500, .no_minimize = true,
+                        .no_maximize = true, .no_size = true, .back = {64, 128, 128},
+                        .kind = gui::WindowKind::Main, .icon = "ZELDICON"});
+    gui::do_method("win1", "Center");
+    rtl_switch("Win1");
+    gui::new_menu_style(true);
+    gui::define_picture("win1", {.name = "image1", .width = 300, .height = 500,
+                                 .file = "Image\\mainback.jpg"});
+    gui::begin_message_bar("win1");
+    gui::define_item_message({.name = "STATUSITEM", .caption = ar(u8"جاهز")});
+    gui::set_status_clock();
+    gui::end_message_bar();
+    gui::define_main_menu("win1");
+    gui::define_menu_popup(ar(u8"ملف"));
+    gui::define_menu_item(ar(u8"خروج"), [] { gui::do_method("win1", "Release"); });
+    gui::end_menu_popup();
+    gui::define_menu_popup(ar(u8"تسجيل البيانات"));
+    gui::define_menu_popup(ar(u8"الافراد العاملين فى الفندق"));
+    gui::define_menu_item(ar(u8"تسجيل بيانات فرد جديد"), [] {});
+    gui::define_separator();
+    gui::end_menu_popup();
+    gui::define_menu_item(ar(u8"يومية مهام عمال الفندق"), [] {});
+    gui::define_separator();
+    gui::end_menu_popup();
+    gui::end_menu();
+    gui::end_window();
+  }
+};
+
+TEST_F(LayoutTest, TheSwitchBeforeTheControlsMarksEveryControl) {
+  define_main_window();
+  gui::Handle h = gui::form_handle("win1");
+  EXPECT_EQ(gui::ex_style(h) & kBoth, kBoth);
+  EXPECT_EQ(gui::test::control_info("win1", "image1").style_at_creation, kBoth);
+  gui::test::FormInfo info = gui::test::form_info("win1");
+  EXPECT_TRUE(info.right_to_left);
+  EXPECT_EQ(gui::test::form_widget("win1")->findChild<QMenuBar*>()->layoutDirection(),
+            Qt::RightToLeft);
+  EXPECT_EQ(gui::test::form_widget("win1")->findChild<QStatusBar*>()->layoutDirection(),
+            Qt::RightToLeft);
+  // The children do not inherit the mirroring, and positions are kept as given.
+  EXPECT_FALSE(gui::test::control_info("win1", "image1").right_to_left);
+  EXPECT_EQ(gui::test::control_widget("win1", "image1")->geometry(), QRect(0, 0, 300, 500));
+}
+
+TEST_F(LayoutTest, TheSwitchAfterTheControlsLeavesTheirCreationStyleClear) {
+  define_main();
+  gui::define_window({.name = "winafrad", .title = "f", .width = 740, .height = 530});
+  gui::define_label("winafrad", {.name = "lblname", .x = 645, .y = 220, .width = 40,
+                                 .height = 30, .caption = ar(u8"الفرع")});
+  gui::end_window();
+  gui::Handle h = gui::form_handle("winafrad");
+  gui::set_ex_style(h, kOtherBit);
+  EXPECT_EQ(gui::set_ex_style(h, gui::ex_style(h) | kBoth), kOtherBit);  // the previous style
+  EXPECT_EQ(gui::ex_style(h), kBoth | kOtherBit);
+  EXPECT_EQ(gui::test::control_info("winafrad", "lblname").style_at_creation, 0u);
+  EXPECT_TRUE(gui::test::form_info("winafrad").right_to_left);
+  EXPECT_FALSE(gui::test::control_info("winafrad", "lblname").right_to_left);
+  EXPECT_EQ(gui::test::control_widget("winafrad", "lblname")->x(), 645);
+  EXPECT_FALSE(gui::test::form_info("win1").right_to_left);  // other forms keep their layout
+}
+
+TEST_F(LayoutTest, WithoutTheNoInheritBitTheControlsTakeTheLayout) {
+  define_main();
+  define_child("winx");
+  gui::set_ex_style(gui::form_handle("winx"), gui::kExStyleLayoutRtl);
+  EXPECT_TRUE(gui::test::control_info("winx", "text1").right_to_left);
+  EXPECT_EQ(gui::test::control_widget("winx", "text1")->x(), 5);
+}
+
+TEST_F(LayoutTest, UnknownHandlesChangeNothing) {
+  define_main();
+  EXPECT_EQ(gui::form_handle("nowin"), 0);
+  EXPECT_EQ(gui::ex_style(0), 0u);
+  EXPECT_EQ(gui::set_ex_style(0, kBoth), 0u);
+  EXPECT_EQ(gui::ex_style(gui::form_handle("win1")), 0u);
+}
+
+TEST_F(LayoutTest, MenuEntriesInDefinitionOrderWithTheirLevels) {
+  define_main_window();
+  std::vector<gui::test::MenuEntry> menu = gui::test::menu_entries("win1");
+  std::vector<std::tuple<int, MenuEntryKind, std::string>> expected = {
+      {1, MenuEntryKind::Popup, ar(u8"ملف")},
+      {2, MenuEntryKind::Item, ar(u8"خروج")},
+      {1, MenuEntryKind::Popup, ar(u8"تسجيل البيانات")},
+      {2, MenuEntryKind::Popup, ar(u8"الافراد العاملين فى الفندق")},
+      {3, MenuEntryKind::Item, ar(u8"تسجيل بيانات فرد جديد")},
+      {3, MenuEntryKind::Separator, ""},
+      {2, MenuEntryKind::Item, ar(u8"يومية مهام عمال الفندق")},
+      {2, MenuEntryKind::Separator, ""}};
+  ASSERT_EQ(menu.size(), expected.size());
+  for (size_t i = 0; i < menu.size(); ++i) {
+    EXPECT_EQ(menu[i].level, std::get<0>(expected[i])) << i;
+    EXPECT_EQ(menu[i].kind, std::get<1>(expected[i])) << i;
+    EXPECT_EQ(menu[i].caption, std::get<2>(expected[i])) << i;
+  }
+  EXPECT_TRUE(gui::menu_style_owner_drawn());
+  gui::new_menu_style(false);
+}
+
+TEST_F(LayoutTest, StatusBarItemAndClock) {
+  define_main_window();
+  EXPECT_EQ(gui::status_item_text("win1", "statusitem"), ar(u8"جاهز"));
+  QRegularExpression clock("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$");
+  EXPECT_TRUE(clock.match(QString::fromStdString(gui::status_item_text("win1", "TimerBar")))
+                  .hasMatch());
+  auto* timer = gui::test::form_widget("win1")->findChild<QTimer*>("StatusTimer");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), 1000);
+  EXPECT_TRUE(timer->isActive());
+  gui::test::FormInfo info = gui::test::form_info("win1");
+  EXPECT_EQ(info.title, ar(u8"برنامج مهام عمال الفندق"));
+  EXPECT_EQ(info.width, 300);
+  EXPECT_EQ(info.height, 500);
+  EXPECT_EQ(info.back, (gui::Colour{64, 128, 128}));
+  EXPECT_TRUE(info.no_minimize && info.no_maximize && info.no_size && !info.no_sysmenu);
+  EXPECT_EQ(info.icon, "ZELDICON");
+  gui::new_menu_style(false);
+}
+
+TEST_F(LayoutTest, SavesAPictureOfAFormAsPng) {
+  define_main_window();
+  gui::new_menu_style(false);
+  gui::define_window({.name = "winafrad", .title = ar(u8"تسجيل بيانات الافراد"), .width = 420,
+                      .height = 200, .back = {255, 255, 255}});
+  gui::define_main_menu("winafrad");
+  gui::define_menu_popup(ar(u8"ملف"));
+  gui::define_menu_item(ar(u8"حفظ"), [] {});
+  gui::define_menu_item(ar(u8"إغلاق"), [] {});
+  gui::end_menu_popup();
+  gui::end_menu();
+  gui::define_label("winafrad", {.name = "lblvacation", .x = 320, .y = 12, .width = 80,
+                                 .height = 30, .caption = ar(u8"الاسم"), .font_name = "Arial",
+                                 .font_size = 14, .back = {232, 244, 253}});
+  gui::define_text_box("winafrad", {.name = "textname", .x = 10, .y = 8, .width = 300,
+                                    .height = 30, .font_name = "Arial", .font_size = 14,
+                                    .align = gui::Align::Right});
+  gui::define_check_box("winafrad", {.name = "check14", .x = 10, .y = 60, .width = 300,
+                                     .height = 30, .caption = ar(u8"تذكرة بتمام حضور هذا الفرد وهو"),
+                                     .font_name = "Arial", .font_size = 14,
+                                     .back = {236, 233, 216}});
+  gui::end_window();
+  rtl_switch("Winafrad");
+  std::string dir = ::testing::TempDir();
+  std::string main_png = dir + "/gui_win1.png";
+  std::string form_png = dir + "/gui_winafrad.png";
+  Scenario s;
+  s.check([] { gui::activate("winafrad"); }, "open")
+      .type("winafrad", "textname", u8"محمد أحمد")
+      .save_picture("win1", main_png)
+      .save_picture("winafrad", form_png)
+      .check([] { gui::do_method("winafrad", "Release"); });
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << s.failures().front();
+  QImage main_image(QString::fromStdString(main_png));
+  ASSERT_FALSE(main_image.isNull());
+  EXPECT_EQ(main_image.size(), QSize(300, 500));
+  QImage form_image(QString::fromStdString(form_png));
+  ASSERT_FALSE(form_image.isNull());
+  EXPECT_EQ(form_image.size(), QSize(420, 200));
+  // The label's background colour is in the picture: the controls were drawn, not just the frame.
+  int label_pixels = 0;
+  for (int y = 0; y < form_image.height(); ++y) {
+    for (int x = 0; x < form_image.width(); ++x) {
+      if (form_image.pixelColor(x, y) == QColor(232, 244, 253)) ++label_pixels;
+    }
+  }
+  EXPECT_GT(label_pixels, 80 * 10);
+  if (const char* keep = std::getenv("HOTEL_KEEP_PICTURES")) {
+    std::filesystem::copy_file(form_png, std::string(keep) + "/gui_winafrad.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(main_png, std::string(keep) + "/gui_win1.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+}  // namespace
+}  // namespace gui_test
