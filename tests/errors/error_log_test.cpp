@@ -6,6 +6,7 @@
 #include "errors/error_handler.h"
 #include "errors/html_log.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/gui/font_registry.h"
 #include "platform/gui/kit_state.h"
 #include "platform/runtime/call_stack.h"
 #include "platform/runtime/files.h"
@@ -167,7 +168,9 @@ TEST_F(LogTest, LineTextDropsTrailingBlanksButKeepsALineEnd) {
                                   "</BODY></HTML>");
 }
 
-TEST_F(LogTest, LoggedErrorClosesEveryTable) {
+TEST_F(LogTest, LoggedErrorReleasesTheKitsFontsAndClosesEveryTable) {
+  gui::detail::kit_font("Arial", 12, true);
+  ASSERT_GT(gui::kit_resource_count(), 0u);
   for (const char* name : {"afrad", "theday"}) {
     const std::string table = dir_ + "/" + name + ".dbf";
     ASSERT_TRUE(dbf::Table::create(table, {{.name = "F_NAME", .type = 'C', .length = 10}}));
@@ -179,6 +182,7 @@ TEST_F(LogTest, LoggedErrorClosesEveryTable) {
   ASSERT_EQ(raise_fatal(variable_error()), 0);
   EXPECT_EQ(dbf::area_of("afrad"), 0);
   EXPECT_EQ(dbf::area_of("theday"), 0);
+  EXPECT_EQ(gui::kit_resource_count(), 0u);
 }
 
 }  // namespace
