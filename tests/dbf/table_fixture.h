@@ -11,6 +11,7 @@
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/error.h"
+#include "tests/dbf/hand_table.h"
 
 namespace dbf_test {
 
@@ -29,17 +30,6 @@ class TableTest : public ::testing::Test {
   void write_bytes(const std::string& file, const std::string& content) const;
 
   std::string dir_;
-};
-
-// Builds a dBase file by hand: header of `version` with these descriptors, the terminator,
-// `backlink` zero bytes (263 for FoxPro), the records as given, and the end marker when asked.
-struct HandTable {
-  uint8_t version = 0x03;
-  std::vector<dbf::FieldDef> fields;
-  size_t backlink = 0;
-  std::vector<std::string> records;  // each with its deletion flag
-  bool end_marker = true;
-  std::string build() const;
 };
 
 // The error block that answers false and records the last error, like the system's handler does
