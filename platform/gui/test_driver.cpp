@@ -135,6 +135,13 @@ void Scenario::Impl::schedule() {
 
 void Scenario::Impl::tick() {
   if (aborted || next >= steps.size()) return;
+  // The queued work of the last step (a release) is done first, and the innermost activation,
+  // once its forms are all gone, returns before another step runs.
+  QCoreApplication::sendPostedEvents();
+  if (!detail::activations().empty() && detail::activations().back()->all_gone()) {
+    schedule();
+    return;
+  }
   // Inside a step that has not opened a form of its own (it processes events, or a box is up),
   // the next step waits for it to finish.
   if (!running.empty() && detail::activations().size() <= running.back().loops_at_start) {
