@@ -76,9 +76,14 @@ class Table {
   // Removes deleted records and rewrites the file in place; needs exclusive, writable use.
   bool pack();
 
-  // Locks between openers (see table_locks.h). In exclusive use every lock is granted at once.
-  // A record lock adds to the locks held; unlock_all() releases the file lock and every record
-  // lock.
+  // Locks between openers. The scheme (table_locks.h): open-file-description byte-range locks
+  // (F_OFD_SETLK) on bytes from 2^60 on, far past any real file: byte 2^60 is the
+  // use lock (exclusive use: write lock, shared use: read lock), 2^60 + 1 the append lock held
+  // during one shared append, and 2^60 + 16 + n the lock of record n; the file lock is a write
+  // lock over all record bytes, so it excludes every record lock of another opener and they it.
+  // Only the append lock waits (for the few writes of another append); the others fail at once
+  // when held. In exclusive use every lock is granted at once. A record lock adds to the locks
+  // held; unlock_all() releases the file lock and every record lock; closing releases all.
   bool lock_file();
   bool lock_record(int recno);
   void unlock_all();

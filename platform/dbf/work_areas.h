@@ -16,15 +16,17 @@ namespace dbf {
 
 // Selection. Area numbers start at 1; the current area at start is 1.
 int current_area();
-void select_area(int area);                 // the area becomes current (open or not)
-int select_free();                          // the lowest free area becomes current; returns it
-bool select_alias(std::string_view alias);  // raises "Alias does not exist" when unknown
+void select_area(int area);  // the area becomes current (open or not); 0: the lowest free one
+int select_free();           // the lowest free area becomes current; returns it
+bool select_alias(std::string_view alias);  // raises "Alias does not exist" (15) when unknown
 int area_of(std::string_view alias);        // 0 when no open area has that alias
 
 // Opens a table in the current area (closing what it held) and goes to its first record. The
 // path is the system's ("data\afrad.dbf"; ".dbf" is added when the name has no extension). The
 // alias defaults to the file's base name; an alias another area holds is refused. Shared when
-// `shared` is true or the run-time's exclusive setting is off, else exclusive.
+// `shared` is true or the run-time's exclusive setting is off, else exclusive. A second open of
+// the same file, even in this process, meets the first one as another process would. A read-only
+// open refuses every write with a data type error.
 // Errors: open error 21 with operating-system code 2 for a missing file, 32 for a table another
 // opener holds, can-default true; a corrupt table is an open error too. Returns false when the
 // open failed (the area is then closed). Clears the network-error flag first.

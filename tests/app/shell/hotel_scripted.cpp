@@ -1,0 +1,68 @@
+// The program as the tests run it as a child process: the same modules and start-up as `hotel`,
+// with the kit's test driver acting on the main window once it is shown. HOTEL_SCRIPT lists the
+// steps, separated by commas, before the exit item "خروج" is chosen:
+//   report  print what the running program looks like, one "name=value" a line
+//   hold    print "up", then wait until standard input ends
+// The exit code is the program's own; 97 when a scripted step failed.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/program_modules.h"
+#include "app/shell/start_up.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/gui/forms.h"
+#include "platform/gui/status_bar.h"
+#include "platform/gui/test_driver.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+
+namespace {
+
+constexpr int kScriptFailed = 97;
+constexpr int kAreas = 4;
+
+void report(const gui::test::Scenario& s) {
+  int used = 0;
+  for (int area = 1; area <= kAreas; ++area) used += dbf::table(area) != nullptr ? 1 : 0;
+  std::printf("win1=%s\n", gui::test::form_info("win1").visible ? "shown" : "hidden");
+  std::printf("used_areas=%d\n", used);
+  std::printf("neterr=%d\n", dbf::neterr() ? 1 : 0);
+  std::printf("messages=%zu\n", s.messages().size());
+  std::printf("status=%s\n", rt::to_utf8(gui::status_item_text("win1", "STATUSITEM")).c_str());
+  std::fflush(stdout);
+}
+
+void hold() {
+  std::printf("up\n");
+  std::fflush(stdout);
+  std::string ignored;
+  while (std::getline(std::cin, ignored)) {
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::register_program_modules();
+  gui::test::Scenario s;
+  const char* script = std::getenv("HOTEL_SCRIPT");
+  std::istringstream steps(script ? script : "");
+  for (std::string step; std::getline(steps, step, ',');) {
+    if (step == "report") s.check([&s] { report(s); }, "report");
+    if (step == "hold") s.check(hold, "hold");
+  }
+  s.choose_menu("win1", {u8"ملف", u8"خروج"});
+
+  rt::set_exit_function([](int) {});  // the exit code comes back through the process entry
+  int code = -1;
+  s.run([&] { code = app::run_program(argc, argv); });
+  if (!s.ok()) {
+    for (const std::string& f : s.failures()) std::printf("failure=%s\n", f.c_str());
+    std::fflush(stdout);
+    return kScriptFailed;
+  }
+  return code;
+}

@@ -1,0 +1,49 @@
+#include "tests/app/shell/program_fixture.h"
+
+#include "app/program_modules.h"
+#include "app/shell/start_up.h"
+#include "platform/gui/kit_state.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+#include "tools/workfolder/work_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+void ProgramFixture::SetUp() {
+  gui::kit_init();  // the pictures of the working folder are drawn with Qt
+  folder_ = fs::temp_directory_path() /
+            ("hotel-program-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(folder_);
+  ASSERT_TRUE(workfolder::make_work_folder(folder_).ok());
+  previous_folder_ = fs::current_path();
+  fs::current_path(folder_);
+  app::register_program_modules();
+  rt::set_exit_function([](int) {});
+}
+
+void ProgramFixture::TearDown() {
+  gui::test::reset_kit();
+  fs::current_path(previous_folder_);
+  fs::remove_all(folder_);
+}
+
+int ProgramFixture::run_program(gui::test::Scenario& s) {
+  static char name[] = "hotel";
+  static char* argv[] = {name, nullptr};
+  int code = -1;
+  s.run([&] { code = app::run_program(1, argv); });
+  return code;
+}
+
+std::string ProgramFixture::failures(const gui::test::Scenario& s) {
+  std::string all;
+  for (const std::string& f : s.failures()) all += f + "\n";
+  return all;
+}
+
+std::string w(std::u8string_view utf8) { return rt::ar(utf8); }
+
+}  // namespace test

@@ -1,0 +1,32 @@
+// A fixture that runs the whole program in this process, in a fresh working folder made by the
+// set-up program, with the kit's test driver acting inside its event loops. The process exit at
+// the end comes back as the program's exit code instead of ending the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/gui/test_driver.h"
+
+namespace test {
+
+class ProgramFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the program with the scenario's steps; returns its exit code.
+  int run_program(gui::test::Scenario& s);
+  // The scenario's failures, one a line, for assertion messages.
+  static std::string failures(const gui::test::Scenario& s);
+
+  std::filesystem::path folder_;
+  std::filesystem::path previous_folder_;
+};
+
+// UTF-8 literal to the program's Windows-1256 text.
+std::string w(std::u8string_view utf8);
+
+}  // namespace test

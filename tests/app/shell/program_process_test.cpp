@@ -1,0 +1,87 @@
+// The program as a process of its own, started in a working folder: the exit item ends it with
+// exit code 0, and a second process on the same folder has its opens refused quietly while its
+// main window still comes up and the first process goes on undisturbed.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/app/shell/child_process.h"
+#include "tools/workfolder/work_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& l : lines) all += l + "\n";
+  return all;
+}
+
+class ProgramProcessTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QCoreApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "program_process_test";
+      static char* argv[] = {name, nullptr};
+      static QGuiApplication app(argc, argv);
+    }
+  }
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("hotel-process-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    ASSERT_TRUE(workfolder::make_work_folder(folder_).ok());
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::unique_ptr<test::ChildProcess> start(const std::string& script) {
+    return std::make_unique<test::ChildProcess>(
+        HOTEL_SCRIPTED_PATH, std::vector<std::string>{}, folder_.string(),
+        std::vector<std::string>{"QT_QPA_PLATFORM=offscreen", "HOTEL_SCRIPT=" + script});
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(ProgramProcessTest, ExitItemEndsTheProcessWithCodeZero) {
+  auto p = start("report");
+  ASSERT_TRUE(p->started());
+  const auto lines = p->read_all();
+  EXPECT_EQ(p->wait(), 0) << joined(lines);
+  EXPECT_TRUE(has(lines, "win1=shown")) << joined(lines);
+  EXPECT_TRUE(has(lines, "used_areas=4")) << joined(lines);
+  EXPECT_TRUE(has(lines, "neterr=0")) << joined(lines);
+  EXPECT_TRUE(has(lines, "messages=0")) << joined(lines);
+}
+
+TEST_F(ProgramProcessTest, SecondProcessIsRefusedQuietlyAndItsWindowStillComesUp) {
+  auto first = start("hold,report");
+  ASSERT_TRUE(first->started());
+  ASSERT_EQ(first->read_line(), std::optional<std::string>("up"));
+
+  auto second = start("report");
+  const auto lines = second->read_all();
+  EXPECT_EQ(second->wait(), 0) << joined(lines);
+  EXPECT_TRUE(has(lines, "win1=shown")) << joined(lines);
+  EXPECT_TRUE(has(lines, "used_areas=0")) << joined(lines);
+  EXPECT_TRUE(has(lines, "neterr=1")) << joined(lines);
+  EXPECT_TRUE(has(lines, "messages=0")) << joined(lines);  // no error box, no log entry
+  EXPECT_FALSE(fs::exists(folder_ / "ErrorLog.htm"));
+
+  first->close_input();
+  const auto first_lines = first->read_all();
+  EXPECT_EQ(first->wait(), 0) << joined(first_lines);
+  EXPECT_TRUE(has(first_lines, "used_areas=4")) << joined(first_lines);
+  EXPECT_TRUE(has(first_lines, "neterr=0")) << joined(first_lines);
+}
+
+}  // namespace

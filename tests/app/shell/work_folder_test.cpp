@@ -1,0 +1,189 @@
+// The working folder of a new user: exactly the four tables with their fields and the task
+// template, and the two pictures; nothing that exists is ever overwritten.
+#include "tools/workfolder/work_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/shell/lookup_lists.h"
+#include "platform/dbf/table.h"
+#include "platform/runtime/text.h"
+#include "tools/workfolder/task_template.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WorkFolderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QCoreApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "work_folder_test";
+      static char* argv[] = {name, nullptr};
+      static QGuiApplication app(argc, argv);
+    }
+  }
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("hotel-workfolder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::unique_ptr<dbf::Table> open(const std::string& file) {
+    dbf::OpenFailure why;
+    int os = 0;
+    return dbf::Table::open((folder_ / "data" / file).string(), false, why, os);
+  }
+  const dbf::FieldDef& field(dbf::Table& t, const char* name) {
+    const int i = t.field_index(name);
+    EXPECT_GE(i, 0) << name;
+    return t.fields().at(static_cast<size_t>(std::max(i, 0)));
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(WorkFolderTest, MakesTheTablesAndPicturesAndNothingElse) {
+  const workfolder::Outcome out = workfolder::make_work_folder(folder_);
+  EXPECT_TRUE(out.ok());
+  std::set<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder_)) {
+    files.insert(fs::relative(e.path(), folder_).string());
+  }
+  EXPECT_EQ(files, (std::set<std::string>{"data", "data/afrad.dbf", "data/theday.dbf",
+                                          "data/thelist.dbf", "data/thedetails.dbf", "Image",
+                                          "Image/mainback.jpg", "Image/back.jpg"}));
+  EXPECT_EQ(QImage(QString::fromStdString((folder_ / "Image/mainback.jpg").string())).size(),
+            QSize(300, 500));
+  EXPECT_EQ(QImage(QString::fromStdString((folder_ / "Image/back.jpg").string())).size(),
+            QSize(800, 600));
+}
+
+// Every field the program reads or writes, with its type.
+struct FieldCase {
+  const char* file;
+  std::vector<std::pair<std::string, char>> fields;
+};
+
+TEST_F(WorkFolderTest, TablesCarryEveryFieldWithItsType) {
+  workfolder::make_work_folder(folder_);
+  std::vector<std::pair<std::string, char>> afrad = {
+      {"F_CODE", 'N'},   {"F_NAME", 'C'},    {"F_DARAGA", 'N'}, {"F_GROUP", 'N'},
+      {"F_VACATION", 'N'}, {"F_BRANCH", 'N'}, {"F_TAMAM", 'C'},  {"F_TAMAMN", 'C'},
+      {"F_OVER", 'C'},   {"F_DARAGAT", 'C'}, {"F_VACT", 'C'},   {"F_BRANCHT", 'C'},
+      {"F_LASTS", 'N'},  {"F_LASTH", 'N'},   {"F_LASTST", 'C'}, {"F_LASTHT", 'C'},
+      {"F_OVERN", 'C'}};
+  for (int i = 1; i <= 15; ++i) afrad.emplace_back("F_CHECK" + std::to_string(i), 'L');
+  const FieldCase cases[] = {
+      {"afrad.dbf", afrad},
+      {"theday.dbf", {{"F_DAYDATE", 'C'}, {"F_DAYSEL", 'N'}, {"F_DAYHAR", 'N'}, {"F_DAYVAC", 'N'}}},
+      {"thelist.dbf", {{"F_BANCODE", 'N'}, {"F_BANTEXT", 'C'}, {"F_BANTYPE", 'N'}}},
+      {"thedetails.dbf",
+       {{"F_DAYDATE", 'C'}, {"F_BANCODE", 'N'}, {"F_BANTEXT", 'C'}, {"F_BANTYPE", 'N'},
+        {"F_MAN1T", 'C'}, {"F_MAN1B", 'C'}, {"F_MAN2T", 'C'}, {"F_MAN2B", 'C'}}},
+  };
+  for (const FieldCase& c : cases) {
+    auto t = open(c.file);
+    ASSERT_TRUE(t) << c.file;
+    EXPECT_EQ(t->fields().size(), c.fields.size()) << c.file;
+    for (const auto& [name, type] : c.fields) EXPECT_EQ(field(*t, name.c_str()).type, type) << name;
+  }
+}
+
+TEST_F(WorkFolderTest, WidthsLetTheProgramCopyTextsBetweenTablesUncut) {
+  workfolder::make_work_folder(folder_);
+  auto afrad = open("afrad.dbf");
+  auto theday = open("theday.dbf");
+  auto thelist = open("thelist.dbf");
+  auto details = open("thedetails.dbf");
+  ASSERT_TRUE(afrad && theday && thelist && details);
+  EXPECT_GE(field(*theday, "F_DAYDATE").length, 10);  // "yyyy/mm/dd"
+  EXPECT_GE(field(*details, "F_DAYDATE").length, field(*theday, "F_DAYDATE").length);
+  EXPECT_GE(field(*details, "F_MAN1T").length, field(*afrad, "F_NAME").length);
+  EXPECT_GE(field(*details, "F_MAN1B").length, field(*afrad, "F_BRANCHT").length);
+  EXPECT_GE(field(*afrad, "F_LASTST").length, field(*details, "F_BANTEXT").length);
+  EXPECT_EQ(field(*details, "F_BANTEXT").length, field(*thelist, "F_BANTEXT").length);
+  EXPECT_EQ(field(*details, "F_BANTYPE").type, field(*thelist, "F_BANTYPE").type);
+  // Every lookup text fits its text field.
+  size_t longest_post = 0;
+  for (const auto& s : app::post_items()) longest_post = std::max(longest_post, s.size());
+  EXPECT_GE(static_cast<size_t>(field(*afrad, "F_LASTST").length), longest_post);
+  for (const auto* items : {&app::branch_items(), &app::grade_items(), &app::vacation_items(),
+                            &app::task_class_items()}) {
+    for (const auto& s : *items) {
+      EXPECT_GE(static_cast<size_t>(field(*afrad, "F_BRANCHT").length), s.size());
+    }
+  }
+  // Group numbers and item codes up to 75 fit.
+  EXPECT_GE(field(*theday, "F_DAYSEL").length, 2);
+  EXPECT_GE(field(*details, "F_BANCODE").length, 2);
+}
+
+TEST_F(WorkFolderTest, TemplateHoldsTheEighteenPostsThenTheOtherItems) {
+  workfolder::make_work_folder(folder_);
+  auto t = open("thelist.dbf");
+  ASSERT_TRUE(t);
+  const int code = t->field_index("F_BANCODE");
+  const int text = t->field_index("F_BANTEXT");
+  ASSERT_EQ(t->record_count(), 22);
+  const std::vector<int> post_codes = {55, 56, 57, 58, 59, 60, 66, 67, 68,
+                                       69, 70, 71, 73, 74, 75, 62, 63, 64};
+  for (int post = 1; post <= 18; ++post) {
+    EXPECT_EQ(t->read(post, code).number(), post_codes[static_cast<size_t>(post - 1)]) << post;
+    EXPECT_EQ(rt::rtrim(t->read(post, text).text()),
+              rt::trim(app::post_items()[static_cast<size_t>(post - 1)]))
+        << post;
+  }
+  const std::set<int> posts(post_codes.begin(), post_codes.end());
+  const std::u8string_view others[] = {u8"ادارة مدخل الفندق", u8"ادارة مطبخ الفندق",
+                                       u8"ادارة مخازن الفندق", u8"ادارة الحجز فى الفندق"};
+  for (int rec = 19; rec <= 22; ++rec) {
+    EXPECT_EQ(posts.count(static_cast<int>(t->read(rec, code).number())), 0u) << rec;
+    EXPECT_EQ(rt::rtrim(t->read(rec, text).text()), rt::ar(others[rec - 19]));
+  }
+}
+
+TEST_F(WorkFolderTest, NeverOverwritesWhatExists) {
+  workfolder::make_work_folder(folder_);
+  {
+    auto afrad = open("afrad.dbf");
+    ASSERT_TRUE(afrad);
+    const int rec = afrad->append_blank();
+    ASSERT_TRUE(afrad->write(rec, afrad->field_index("F_NAME"), "kept worker"));
+  }
+  fs::remove(folder_ / "data/theday.dbf");
+  { std::ofstream(folder_ / "Image/back.jpg") << "the user's own picture"; }
+
+  const workfolder::Outcome again = workfolder::make_work_folder(folder_);
+  EXPECT_TRUE(again.ok());
+  EXPECT_EQ(again.made, (std::vector<std::string>{"data/theday.dbf"}));
+  auto afrad = open("afrad.dbf");
+  ASSERT_TRUE(afrad);
+  EXPECT_EQ(afrad->record_count(), 1);
+  EXPECT_EQ(rt::rtrim(afrad->read(1, afrad->field_index("F_NAME")).text()), "kept worker");
+  std::ifstream picture(folder_ / "Image/back.jpg");
+  std::string content((std::istreambuf_iterator<char>(picture)), {});
+  EXPECT_EQ(content, "the user's own picture");
+  auto thelist = open("thelist.dbf");
+  EXPECT_EQ(thelist->record_count(), 22);  // the template is not written twice
+}
+
+TEST_F(WorkFolderTest, ReportsWhatCannotBeMade) {
+  fs::create_directories(folder_);
+  { std::ofstream(folder_ / "data") << "a file where the folder should be"; }
+  const workfolder::Outcome out = workfolder::make_work_folder(folder_);
+  EXPECT_FALSE(out.ok());
+  EXPECT_EQ(out.failed.size(), 4u);  // the four tables; the pictures still come
+  EXPECT_EQ(out.made.size(), 2u);
+}
+
+}  // namespace
