@@ -101,6 +101,9 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
   t->header_size_ = header.header_size;
   t->record_size_ = header.record_size;
   t->count_ = header.record_count;
+  size_t widest = 0;
+  for (const FieldDef& f : t->fields_) widest = std::max(widest, static_cast<size_t>(f.length));
+  t->scratch_.assign(widest, ' ');
   return t;
 }
 
@@ -214,8 +217,8 @@ WriteStatus Table::store(int recno, int field, const rt::Value& value) {
   if (field < 0 || field >= static_cast<int>(fields_.size())) return WriteStatus::NotWritable;
   if (read_only_) return WriteStatus::ReadOnly;
   const FieldDef& f = fields_[static_cast<size_t>(field)];
-  std::array<char, 256> buf{};
-  switch (encode_field(f, value, buf.data())) {
+  char* buf = scratch_.data();
+  switch (encode_field(f, value, buf)) {
     case EncodeStatus::Ok:
       break;
     case EncodeStatus::WrongType:
@@ -227,7 +230,7 @@ WriteStatus Table::store(int recno, int field, const rt::Value& value) {
   }
   if (recno < 1 || recno > record_count()) return WriteStatus::Ok;  // the end-of-table position
   uint64_t offset = header_size_ + uint64_t(recno - 1) * record_size_ + f.offset;
-  if (!touch() || !write_at(offset, std::string_view(buf.data(), static_cast<size_t>(f.length))))
+  if (!touch() || !write_at(offset, std::string_view(buf, static_cast<size_t>(f.length))))
     return WriteStatus::IoError;
   return WriteStatus::Ok;
 }

@@ -124,7 +124,8 @@ class Table {
   const char* map_ = nullptr;
   uint64_t map_size_ = 0;  // bytes mapped (may run past the end of the file)
   bool dated_ = false;
-  int last_field_ = 0;  // the field read last, for prefetch()
+  int last_field_ = 0;   // the field read last, for prefetch()
+  std::string scratch_;  // one field's stored form, as wide as the widest field
   bool file_locked_ = false;
   std::vector<int> locked_records_;  // sorted
   AppendFailure append_failure_ = AppendFailure::None;

@@ -62,6 +62,11 @@ std::string parse_header(std::string_view file, uint64_t file_size, TableHeader&
     f.type = static_cast<char>(upper_name(std::string_view(d + 11, 1))[0]);
     f.length = static_cast<unsigned char>(d[16]);
     f.decimals = static_cast<unsigned char>(d[17]);
+    if (f.type == 'C') {
+      // Texts wider than 255 keep the high byte of their width where decimals would be.
+      f.length += f.decimals * 256;
+      f.decimals = 0;
+    }
     if (f.name.empty()) return fmt::format("field {} has no name", out.fields.size() + 1);
     if (f.length == 0) return fmt::format("field {} has width 0", f.name);
     f.offset = offset;

@@ -5,7 +5,8 @@ namespace dbf_test {
 std::string HandTable::build() const {
   size_t header_size = dbf::kPrefixSize + fields.size() * dbf::kDescriptorSize + 1 + backlink;
   size_t record_size = 1;
-  for (const auto& f : fields) record_size += static_cast<size_t>(f.length);
+  for (const auto& f : fields)  // a text's decimals byte holds the high byte of its width
+    record_size += static_cast<size_t>(f.length + (f.type == 'C' ? 256 * f.decimals : 0));
   std::string h(header_size, '\0');
   h[0] = static_cast<char>(version);
   h[1] = 124;  // 2024

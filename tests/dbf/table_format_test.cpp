@@ -148,6 +148,23 @@ INSTANTIATE_TEST_SUITE_P(Versions, ForeignHeaderTest,
                          ::testing::Values(Version{0x03, 0}, Version{0x83, 0}, Version{0x30, 263},
                                            Version{0xF5, 263}));
 
+// A text wider than 255 keeps the high byte of its width in the decimals byte, as Clipper-style
+// tools write it.
+TEST_F(TableFormatTest, TextWiderThan255Bytes) {
+  HandTable h;
+  h.fields = {{"WIDE", 'C', 300 - 256, 1}, {"N", 'N', 2, 0}};
+  h.records = {" " + std::string(299, 'w') + "z" + " 7"};
+  std::string p = path("wide.dbf");
+  write_bytes(p, h.build());
+  ASSERT_TRUE(dbf::use(p));
+  EXPECT_EQ(dbf::get("WIDE").text(), std::string(299, 'w') + "z");
+  EXPECT_EQ(dbf::get("N").number(), 7);
+  dbf::put("WIDE", std::string(400, 'q'));
+  EXPECT_EQ(dbf::get("WIDE").text(), std::string(300, 'q'));
+  EXPECT_EQ(dbf::get("N").number(), 7);
+  EXPECT_EQ(bytes(p).substr(32 + 2 * 32 + 1, 303), " " + std::string(300, 'q') + " 7");
+}
+
 struct CorruptCase {
   const char* name;
   std::string bytes;
