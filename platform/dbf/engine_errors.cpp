@@ -16,7 +16,9 @@ constexpr int kSubWrite = 1011;
 constexpr int kSubDataType = 1020;
 constexpr int kSubDataWidth = 1021;
 constexpr int kSubUnlocked = 1022;
+constexpr int kSubExclusive = 1023;
 constexpr int kSubAppendLock = 1024;
+constexpr int kSubArgument = 1;
 constexpr int kSubNotUsed = 2001;
 
 [[noreturn]] void raise_fatal(rt::Error e) {
@@ -170,6 +172,21 @@ void raise_not_used(std::string_view operation) {
   e.sub_code = kSubNotUsed;
   e.subsystem = "DBCMD";
   e.description = "Work area not in use: no table is open in the current work area";
+  e.operation = std::string(operation);
+  raise_fatal(std::move(e));
+}
+
+void raise_exclusive_required(const Table& table, std::string_view operation) {
+  raise_table_error(table, kErrExclusiveRequired, kSubExclusive,
+                    "Exclusive use required: a shared table cannot be packed", operation);
+}
+
+void raise_not_a_block(std::string_view operation) {
+  rt::Error e;
+  e.gen_code = rt::kErrArg;
+  e.sub_code = kSubArgument;
+  e.subsystem = "BASE";
+  e.description = "Argument error: the condition must be a code block";
   e.operation = std::string(operation);
   raise_fatal(std::move(e));
 }

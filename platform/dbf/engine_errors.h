@@ -27,6 +27,10 @@ void raise_append_error(const Table& table, AppendFailure why);
 [[noreturn]] void raise_no_alias(std::string_view alias);
 [[noreturn]] void raise_no_field(std::string_view alias, std::string_view field);
 [[noreturn]] void raise_not_used(std::string_view operation);
+// Pack of a shared table.
+[[noreturn]] void raise_exclusive_required(const Table& table, std::string_view operation);
+// A condition that is not a code block.
+[[noreturn]] void raise_not_a_block(std::string_view operation);
 [[noreturn]] void raise_table_error(const Table& table, int gen_code, int sub_code,
                                     std::string description, std::string_view operation);
 

@@ -109,15 +109,7 @@ rt::Value read_field(Area& a, int index) {
 }
 
 void check_block(const rt::Value& v, std::string_view operation) {
-  if (v.is_block()) return;
-  rt::Error e;
-  e.gen_code = rt::kErrArg;
-  e.sub_code = 1;
-  e.subsystem = "BASE";
-  e.description = "Argument error: the condition must be a code block";
-  e.operation = std::string(operation);
-  rt::raise(e);
-  throw rt::ErrorThrown(std::move(e));
+  if (!v.is_block()) raise_not_a_block(operation);
 }
 
 // "data\afrad" -> "data\afrad.dbf"; the base name without extension gives the default alias.
@@ -461,9 +453,7 @@ void pack() {
   int n = state().current;
   Area& a = current();
   Table& t = need_table(a, "PACK");
-  if (t.shared())
-    raise_table_error(t, kErrExclusiveRequired, 1023,
-                      "Exclusive use required: a shared table cannot be packed", "PACK");
+  if (t.shared()) raise_exclusive_required(t, "PACK");
   if (t.read_only()) raise_write_error(t, "PACK", WriteStatus::ReadOnly, {});
   if (!t.pack()) raise_write_error(t, "PACK", WriteStatus::IoError, {});
   go_first(n, a);
