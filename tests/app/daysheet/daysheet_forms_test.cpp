@@ -99,6 +99,8 @@ class DaySheetForms : public ::testing::Test {
       gui::activate("win1");
     });
     for (const std::string& failure : s.failures()) ADD_FAILURE() << failure;
+    EXPECT_TRUE(s.ok());
+    EXPECT_EQ(s.steps_done(), s.steps_total());
   }
 
   // Opens the day list and the sheet of `date`.
