@@ -148,6 +148,32 @@ INSTANTIATE_TEST_SUITE_P(Versions, ForeignHeaderTest,
                          ::testing::Values(Version{0x03, 0}, Version{0x83, 0}, Version{0x30, 263},
                                            Version{0xF5, 263}));
 
+// The header's date of last update follows the first change of an open, and only a change.
+TEST_F(TableFormatTest, LastUpdateDateFollowsChangesOnly) {
+  HandTable h;  // dated 2024-05-17
+  h.fields = {{"A", 'C', 3, 0}};
+  h.records = {" abc", " def"};
+  std::string p = path("dated.dbf");
+  const std::string old = h.build();
+  write_bytes(p, old);
+  ASSERT_TRUE(dbf::use(p));
+  dbf::go(2);
+  EXPECT_EQ(dbf::get("A").text(), "def");
+  dbf::close_all();
+  EXPECT_EQ(bytes(p), old);
+
+  ASSERT_TRUE(dbf::use(p));
+  dbf::put("A", "xyz");
+  dbf::close_all();
+  std::string b = bytes(p);
+  int y, m, d;
+  rt::split_date(rt::today(), y, m, d);
+  EXPECT_EQ(static_cast<unsigned char>(b[1]), y - 1900);
+  EXPECT_EQ(b[2], m);
+  EXPECT_EQ(b[3], d);
+  EXPECT_EQ(b.substr(4), old.substr(4).replace(32 + 32 + 1 - 4 + 1, 3, "xyz"));
+}
+
 // A text wider than 255 keeps the high byte of its width in the decimals byte, as Clipper-style
 // tools write it.
 TEST_F(TableFormatTest, TextWiderThan255Bytes) {
