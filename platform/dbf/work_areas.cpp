@@ -64,23 +64,27 @@ void to_end(Area& a) {
   a.recno = a.table ? a.table->record_count() + 1 : 0;
 }
 
-// Puts the area on record `r` and tells whether it passes the filter and `condition` (nil: no
-// condition). The blocks read the record's fields by name, so the area is made current.
-bool test(int n, Area& a, int r, const rt::Value& condition) {
+// Puts the area on record `r` and tells whether it passes `filter` and `condition` (nil: none).
+// The blocks read the record's fields by name, so the area is made current.
+bool test(int n, Area& a, int r, const rt::Value& filter, const rt::Value& condition) {
   a.recno = r;
   a.eof = false;
   state().current = n;
-  if (!a.filter.is_nil() && !rt::eval_block(a.filter).is_true()) return false;
+  if (!filter.is_nil() && !rt::eval_block(filter).is_true()) return false;
   if (!condition.is_nil() && !rt::eval_block(condition).is_true()) return false;
   return true;
 }
 
-// The first record from `from` in direction `step` that passes; 0 when none does.
+// The first record from `from` in direction `step` that passes; 0 when none does. The scan holds
+// its own references to the blocks, so a block that closes the area does not pull its own code
+// away while it runs.
 int scan(int n, Area& a, int from, int step, const rt::Value& condition) {
   constexpr int kPrefetchAhead = 8;
+  const rt::Value filter = a.filter;
+  const rt::Value held = condition;
   for (int r = from; a.table && r >= 1 && r <= a.table->record_count(); r += step) {
     a.table->prefetch(r + kPrefetchAhead * step);
-    if (test(n, a, r, condition)) return r;
+    if (test(n, a, r, filter, held)) return r;
   }
   return 0;
 }
@@ -421,7 +425,8 @@ bool passes_filter(int area, int recno) {
       state().current = current;
     }
   } restore{a};
-  return test(area, a, recno, {});
+  const rt::Value filter = a.filter;
+  return test(area, a, recno, filter, {});
 }
 
 void delete_record() {

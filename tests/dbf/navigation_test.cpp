@@ -155,6 +155,20 @@ TEST_F(NavigationTest, LocateAndContinueWithTheRememberedCondition) {
   EXPECT_EQ(dbf::recno(), 7);
 }
 
+// A condition that closes its own area ends the locate without a match instead of running on
+// over a table that is gone.
+TEST_F(NavigationTest, ConditionThatClosesItsAreaEndsTheLocate) {
+  int calls = 0;
+  dbf::locate(rt::make_block([&](std::span<const rt::Value>) {
+    ++calls;
+    dbf::close_area();
+    return rt::Value(false);
+  }));
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(dbf::used());
+  EXPECT_FALSE(dbf::found());
+}
+
 TEST_F(NavigationTest, LocateHonoursTheFilter) {
   dbf::set_filter(rt::compile_block("F_GROUP = 2"));
   dbf::locate(rt::compile_block("F_NAME = 'C' .OR. F_NAME = 'D'"));
