@@ -25,13 +25,15 @@ void apply_colours(QWidget* widget, Colour back, Colour fore, bool fill) {
   widget->setPalette(palette);
 }
 
+// Left and right are the edges of the control as it stands, whatever the direction of its text
+// (Qt would otherwise swap them for Arabic text).
 Qt::Alignment alignment(Align align) {
   switch (align) {
-    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Right: return Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter;
     case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
     case Align::Left: break;
   }
-  return Qt::AlignLeft | Qt::AlignVCenter;
+  return Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 QValidator::State Cp1256Validator::validate(QString& input, int& pos) const {

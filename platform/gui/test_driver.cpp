@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "platform/gui/browse_grid.h"
+#include "platform/gui/font_registry.h"
 #include "platform/gui/kit_registry.h"
 #include "platform/gui/message_hook.h"
 #include "platform/gui/text_edge.h"
@@ -524,6 +525,7 @@ void reset_kit() {
   detail::destroy_all_forms();
   detail::end_all_loops();
   detail::take_exception();
+  detail::erase_all_fonts();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
 }

@@ -162,7 +162,7 @@ bool save_png(std::string_view form, const std::string& path);
 QWidget* form_widget(std::string_view form);
 QWidget* control_widget(std::string_view form, std::string_view control);
 
-// Destroys every form at once and clears the kit's pending state (between tests).
+// Destroys every form at once and clears the kit's pending state and fonts (between tests).
 void reset_kit();
 
 }  // namespace gui::test

@@ -164,6 +164,7 @@ TEST_F(BrowseTest, EditInPlaceWritesTheConfirmedValueIntoThatFieldOfThatRecord) 
       .edit_cell("winbrowse", "browse1", 3, 2, u8"كمال")
       .edit_cell("winbrowse", "browse1", 3, 1, "7")
       .edit_cell("winbrowse", "browse1", 1, 2, "Cancelled", false)
+      .save_picture("winbrowse", ::testing::TempDir() + "/gui_winbrowse.png")
       .check([] {
         EXPECT_EQ(field_of(3, "F_NAME").text(), rt::pad_right(ar(u8"كمال"), 20));
         EXPECT_TRUE(rt::same(field_of(3, "F_GROUP"), 7.0));
@@ -174,6 +175,7 @@ TEST_F(BrowseTest, EditInPlaceWritesTheConfirmedValueIntoThatFieldOfThatRecord) 
       .check([] { gui::do_method("winbrowse", "Release"); });
   run_main(s);
   EXPECT_TRUE(s.ok()) << s.failures().front();
+  keep_picture(::testing::TempDir() + "/gui_winbrowse.png");
   dbf::select_area(1);
   EXPECT_EQ(dbf::record_count(), 4);  // nothing appended
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/gui/kit.h"
@@ -50,6 +52,16 @@ class KitTest : public ::testing::Test {
  private:
   rt::ExitFunction previous_exit_;
 };
+
+// Copies a picture a test saved into the folder HOTEL_KEEP_PICTURES names, for a person to look
+// at; without it the picture stays in the test's temporary folder.
+inline void keep_picture(const std::string& path) {
+  const char* keep = std::getenv("HOTEL_KEEP_PICTURES");
+  if (keep == nullptr) return;
+  std::filesystem::path from(path);
+  std::filesystem::copy_file(from, std::filesystem::path(keep) / from.filename(),
+                             std::filesystem::copy_options::overwrite_existing);
+}
 
 // Texts written in the source as UTF-8, as the program holds them (Windows-1256).
 inline std::string ar(std::u8string_view s) { return rt::ar(s); }

@@ -168,6 +168,10 @@ TEST_F(LayoutTest, SavesAPictureOfAFormAsPng) {
                                      .height = 30, .caption = ar(u8"تذكرة بتمام حضور هذا الفرد وهو"),
                                      .font_name = "Arial", .font_size = 14,
                                      .back = {236, 233, 216}});
+  gui::define_list_box("winafrad", {.name = "list1", .x = 320, .y = 60, .width = 90,
+                                    .height = 60,
+                                    .items = rt::make_list({ar(u8"موظف مؤقت"), ar(u8"موظف ثابت")}),
+                                    .value = 2, .font_name = "arial", .font_size = 12});
   gui::end_window();
   rtl_switch("Winafrad");
   std::string dir = ::testing::TempDir();
@@ -195,12 +199,8 @@ TEST_F(LayoutTest, SavesAPictureOfAFormAsPng) {
     }
   }
   EXPECT_GT(label_pixels, 80 * 10);
-  if (const char* keep = std::getenv("HOTEL_KEEP_PICTURES")) {
-    std::filesystem::copy_file(form_png, std::string(keep) + "/gui_winafrad.png",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(main_png, std::string(keep) + "/gui_win1.png",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  keep_picture(form_png);
+  keep_picture(main_png);
 }
 
 }  // namespace
