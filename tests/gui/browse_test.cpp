@@ -229,5 +229,34 @@ TEST_F(BrowseTest, AComputedColumnCannotBeEdited) {
   EXPECT_NE(s.failures().front().find("did not open an editor"), std::string::npos);
 }
 
+TEST_F(BrowseTest, FieldBoundBoxesShowTheCurrentRecordAndSaveIntoIt) {
+  int changes = 0;
+  gui::define_window({.name = "winset", .title = "s", .width = 300, .height = 200});
+  gui::define_text_box("winset", {.name = "text1", .width = 60, .height = 30,
+                                  .field = "afrad->f_group", .numeric = true,
+                                  .on_change = [&] { ++changes; }});
+  gui::define_text_box("winset", {.name = "text4", .y = 40, .width = 120, .height = 30,
+                                  .field = "afrad->f_name", .read_only = true});
+  gui::define_text_box("winset", {.name = "text9", .y = 80, .width = 120, .height = 30,
+                                  .field = "nosuch->f_name"});
+  gui::end_window();
+  EXPECT_EQ(changes, 0);  // showing the field while defined saves nothing
+  EXPECT_TRUE(rt::same(gui::get_property("winset", "text1", "value"), 2.0));  // record 2
+  EXPECT_EQ(gui::get_property("winset", "text4", "value").text(), "Badr");
+  EXPECT_EQ(gui::get_property("winset", "text9", "value").text(), "");
+  gui::set_property("winset", "text1", "value", 15);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(rt::same(field_of(2, "F_GROUP"), 2.0));  // nothing written before "Save"
+  gui::do_method("winset", "text1", "Save");
+  gui::do_method("winset", "text9", "Save");  // no such alias: nothing
+  EXPECT_TRUE(rt::same(field_of(2, "F_GROUP"), 15.0));
+  expect_areas_untouched();
+  dbf::select_area(1);
+  dbf::go(4);
+  dbf::select_area(2);
+  gui::do_method("winset", "text4", "Refresh");
+  EXPECT_EQ(gui::get_property("winset", "text4", "value").text(), "Dawud");
+}
+
 }  // namespace
 }  // namespace gui_test

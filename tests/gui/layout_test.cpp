@@ -1,6 +1,7 @@
 // The right-to-left switch through the extended window style, the menu and the status bar with
 // its clock, and pictures of forms saved as PNG.
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -201,6 +202,30 @@ TEST_F(LayoutTest, SavesAPictureOfAFormAsPng) {
   EXPECT_GT(label_pixels, 80 * 10);
   keep_picture(form_png);
   keep_picture(main_png);
+}
+
+TEST_F(LayoutTest, APictureComesFromItsFileRelativeToTheCurrentFolder) {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "gui_picture";
+  std::filesystem::create_directories(dir / "Image");
+  QImage red(20, 10, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  ASSERT_TRUE(red.save(QString::fromStdString((dir / "Image" / "back.png").string())));
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  define_main();
+  gui::define_window({.name = "winp", .title = "p", .width = 100, .height = 100});
+  gui::define_picture("winp", {.name = "image1", .width = 80, .height = 60,
+                               .file = "Image\\back.png"});
+  gui::define_picture("winp", {.name = "image2", .width = 80, .height = 60,
+                               .file = "Image\\back.png", .stretch = true});
+  gui::end_window();
+  std::filesystem::current_path(before);
+  auto* plain = qobject_cast<QLabel*>(gui::test::control_widget("winp", "image1"));
+  auto* stretched = qobject_cast<QLabel*>(gui::test::control_widget("winp", "image2"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->pixmap().size(), QSize(20, 10));
+  EXPECT_FALSE(plain->hasScaledContents());  // drawn at its own size, not stretched
+  EXPECT_TRUE(stretched->hasScaledContents());
 }
 
 }  // namespace
