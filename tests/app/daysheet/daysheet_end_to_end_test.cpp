@@ -1,0 +1,85 @@
+// The day task sheet through the whole program: the real start-up and working folder (with the
+// default task template), the main window's menu, a sheet opened, its group set, the rotation run
+// and the exit item; the tables are read back from the files once the program has ended.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/dbf/table.h"
+#include "platform/gui/properties.h"
+#include "platform/gui/test_driver.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/text.h"
+#include "tests/app/shell/program_fixture.h"
+#include "tools/workfolder/task_template.h"
+
+namespace {
+
+using gui::test::Answer;
+
+std::unique_ptr<dbf::Table> open_table(const char* path) {
+  dbf::OpenFailure why = dbf::OpenFailure::None;
+  int os_code = 0;
+  return dbf::Table::open(path, false, why, os_code);
+}
+
+rt::Value read(dbf::Table& t, int recno, const char* field) {
+  return t.read(recno, t.field_index(field));
+}
+
+// Where the pictures of the forms go: $DAYSHEET_PICTURES, else the test's temporary folder.
+std::string picture_path(const std::string& name) {
+  const char* dir = std::getenv("DAYSHEET_PICTURES");
+  return (dir ? std::string(dir) + "/" : ::testing::TempDir()) + name;
+}
+
+class DaySheetEndToEnd : public test::ProgramFixture {};
+
+TEST_F(DaySheetEndToEnd, SheetOpenedGroupSetAndPostsRotatedThroughTheMainMenu) {
+  {
+    auto afrad = open_table("data/afrad.dbf");
+    ASSERT_TRUE(afrad);
+    const int n = afrad->append_blank();
+    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_NAME"), "Salem"));
+    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_GROUP"), 2));
+    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_LASTS"), 15));
+    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_BRANCHT"), "stores"));
+  }
+  gui::test::Scenario s;
+  s.choose_menu("win1", {u8"تسجيل البيانات", u8"يومية مهام عمال الفندق"})
+      .pick_date("winday", "datepicker", rt::make_date(2010, 1, 17))
+      .choose_menu("winday", {u8"ملف", u8"فتح اليومية"})
+      .type("winset", "text1", "2")
+      .choose_menu("winset", {u8"عمليات على اليومية", u8"َضبط المهام من خلال مجموعة المراقبة"})
+      .answer(Answer::Ok)
+      .save_picture("winset", picture_path("winset_program.png"))
+      .choose_menu("winset", {u8"ملف", u8"إغلاق"})
+      .save_picture("winday", picture_path("winday_program.png"))
+      .choose_menu("winday", {u8"ملف", u8"إغلاق"})
+      .choose_menu("win1", {u8"ملف", u8"خروج"});
+  EXPECT_EQ(run_program(s), 0);
+  EXPECT_TRUE(s.ok()) << failures(s);
+  EXPECT_EQ(s.steps_done(), s.steps_total());
+
+  auto theday = open_table("data/theday.dbf");
+  auto details = open_table("data/thedetails.dbf");
+  auto afrad = open_table("data/afrad.dbf");
+  ASSERT_TRUE(theday && details && afrad);
+  ASSERT_EQ(theday->record_count(), 1);
+  EXPECT_EQ(rt::rtrim(read(*theday, 1, "F_DAYDATE").text()), "2010/01/17");
+  EXPECT_EQ(read(*theday, 1, "F_DAYSEL").number(), 2);
+
+  const auto items = workfolder::task_template();
+  ASSERT_EQ(details->record_count(), static_cast<int>(items.size()));
+  const int post_1_code = workfolder::post_codes().front();
+  for (int n = 1; n <= details->record_count(); ++n) {
+    SCOPED_TRACE(n);
+    const bool post_1 = read(*details, n, "F_BANCODE").number() == post_1_code;
+    EXPECT_EQ(rt::rtrim(read(*details, n, "F_MAN1T").text()), post_1 ? "Salem" : "");
+    EXPECT_EQ(rt::rtrim(read(*details, n, "F_BANTEXT").text()), items[n - 1].text);
+  }
+  // Post 15 is followed by post 1.
+  EXPECT_EQ(read(*afrad, 1, "F_LASTS").number(), 1);
+}
+
+}  // namespace
