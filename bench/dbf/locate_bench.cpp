@@ -120,9 +120,10 @@ void BM_LocateBlockVsRead(benchmark::State& state) {
   run(state, condition);
 }
 
-// The condition as the program writes it: an evaluated text whose name resolves to the field.
+// The condition as the program writes it: an evaluated text whose name resolves to the field,
+// compared with the run-time's begins-with "=".
 void BM_LocateEvaluatedVsRead(benchmark::State& state) {
-  run(state, rt::compile_block("F_NAME == '" + rt::pad_right(kTarget, 40) + "'"));
+  run(state, rt::compile_block("F_NAME = '" + kTarget + "'"));
 }
 
 BENCHMARK(BM_LocateBlockVsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
