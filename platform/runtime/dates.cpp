@@ -1,5 +1,6 @@
 #include "platform/runtime/dates.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -88,10 +89,18 @@ std::string time_text() {
   return buf;
 }
 
-void set_date_format(std::string_view format) { ds().format = std::string(format); }
-const std::string& date_format() { return ds().format; }
-void set_century(bool on) { ds().century = on; }
-bool century() { return ds().century; }
+void set_date_format(std::string_view format) {
+  ds().format = std::string(format);
+}
+const std::string& date_format() {
+  return ds().format;
+}
+void set_century(bool on) {
+  ds().century = on;
+}
+bool century() {
+  return ds().century;
+}
 
 std::string dtoc(Date d) {
   std::string f = effective_format();
@@ -128,24 +137,29 @@ std::string dtoc(Date d) {
 }
 
 Date ctod(std::string_view s) {
+  constexpr size_t kYearDigits = 4;  // a full year is read where the format shows two
+  constexpr int kPivot = 50;         // two-digit years below it are in 2000s
   std::string f = effective_format();
   int y = 0, m = 0, d = 0;
   size_t pos = 0;
+  auto digit = [&s](size_t p) { return p < s.size() && s[p] >= '0' && s[p] <= '9'; };
+  // Without separators in the text its parts are told apart by the format's widths alone.
+  const bool separated = s.find_first_not_of("0123456789 ") != std::string_view::npos;
   for (size_t i = 0; i < f.size();) {
     char c = f[i];
     size_t j = i;
     while (j < f.size() && f[j] == c) ++j;
     if (c == 'y' || c == 'm' || c == 'd') {
+      const size_t width = c == 'y' && separated ? std::max(j - i, kYearDigits) : j - i;
       int n = 0;
       size_t digits = 0;
       while (pos < s.size() && s[pos] == ' ') ++pos;
-      while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && digits < j - i)
-        n = n * 10 + (s[pos++] - '0'), ++digits;
+      while (digit(pos) && digits < width) n = n * 10 + (s[pos++] - '0'), ++digits;
       if (digits == 0) return {};
       (c == 'y' ? y : c == 'm' ? m : d) = n;
-      if (c == 'y' && j - i == 2) y += (y < 50 ? 2000 : 1900);
-    } else {
-      if (pos < s.size()) ++pos;
+      if (c == 'y' && digits <= 2 && j - i == 2) y += (y < kPivot ? 2000 : 1900);
+    } else if (pos < s.size() && !digit(pos)) {
+      ++pos;  // the separator; digits there begin the next part (a text without separators)
     }
     i = j;
   }

@@ -12,6 +12,11 @@ TEST_F(DatesTest, DefaultFormatIsMonthDayTwoDigitYear) {
   const rt::Date d = rt::make_date(2024, 3, 5);
   EXPECT_EQ(rt::dtoc(d), "03/05/24");
   EXPECT_EQ(rt::ctod("03/05/24"), d);
+  EXPECT_EQ(rt::ctod("03/05/2024"), d);  // a full year where the format shows two digits
+  EXPECT_EQ(rt::ctod("3/5/24"), d);
+  EXPECT_EQ(rt::ctod("030524"), d);
+  EXPECT_EQ(rt::ctod("03/05/49"), rt::make_date(2049, 3, 5));
+  EXPECT_EQ(rt::ctod("03/05/50"), rt::make_date(1950, 3, 5));
   rt::set_century(true);
   EXPECT_EQ(rt::dtoc(d), "03/05/2024");
   EXPECT_EQ(rt::ctod("03/05/2024"), d);
@@ -25,6 +30,8 @@ TEST_F(DatesTest, YearMonthDayWithFourDigitYearsAsTheApplicationSetsThem) {
   EXPECT_EQ(rt::ctod("2026/12/16"), d);
   EXPECT_EQ(rt::dtoc(rt::Date{}), "    /  /  ");
   EXPECT_EQ(rt::ctod("2024/02/29"), rt::make_date(2024, 2, 29));
+  EXPECT_EQ(rt::ctod("20261216"), d);  // no separators: the parts by their widths
+  EXPECT_EQ(rt::ctod("2026-12-16"), d);
   EXPECT_EQ(rt::dtoc(rt::ctod("1999/12/31")), "1999/12/31");
 }
 
