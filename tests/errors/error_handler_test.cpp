@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "error_road_fixture.h"
 #include "errors/html_log.h"
+#include "errors/register.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/kit_state.h"
 #include "platform/gui/register.h"
@@ -231,6 +234,26 @@ TEST_F(HandlerTest, ErrorRaisedWhileHandlingAnErrorEndsTheProcessWithoutASecondE
   }
   rt::set_file_fault(nullptr);
   EXPECT_FALSE(rt::file_exists(log_path_));
+}
+
+// Before the kit's start-up there is no log path and no log switch: the error still ends the
+// process through the stop box, writing nothing. A fresh process is needed, as every other test
+// has run the kit's start-up; the death test's re-executed child gives one.
+TEST(HandlerBeforeKitStartUpTest, ErrorEndsTheProcessThroughTheStopBoxWithoutALog) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        register_routines();
+        rt::set_error_block(error_block);
+        rt::set_exit_function([](int code) {
+          for (const auto& box : gui::test::unscripted_messages())
+            std::fprintf(stderr, "[%s|%s]\n", box.kind.c_str(), box.title.c_str());
+          std::fprintf(stderr, "kit state ready: %d\n", gui::kit_state_ready() ? 1 : 0);
+          std::_Exit(code);
+        });
+        rt::raise(make_error(rt::kErrOpen, rt::kOsNotFound, "Open error", "data/afrad.dbf"));
+      },
+      ::testing::ExitedWithCode(0), "\\[MSGSTOP\\|Runtime Error\\]\nkit state ready: 0\n$");
 }
 
 }  // namespace
