@@ -51,14 +51,17 @@ bool is_identifier(std::string_view s) {
 // The typed text as a value for a field of that type.
 rt::Value typed_value(char type, const std::string& text) {
   switch (type) {
-    case 'N': return rt::val(rt::trim(text));
+    case 'N':
+      return rt::val(rt::trim(text));
     case 'L': {
       std::string t = rt::upper(rt::trim(text));
       if (!t.empty() && t.front() == '.') t.erase(0, 1);
       return !t.empty() && (t.front() == 'T' || t.front() == 'Y');
     }
-    case 'D': return rt::ctod(rt::trim(text));
-    default: return text;
+    case 'D':
+      return rt::ctod(rt::trim(text));
+    default:
+      return text;
   }
 }
 
@@ -66,7 +69,9 @@ rt::Value typed_value(char type, const std::string& text) {
 
 BrowseModel::BrowseModel(std::string alias, std::vector<BrowseColumn> columns, bool edit,
                          QObject* parent)
-    : QAbstractTableModel(parent), alias_(std::move(alias)), columns_(std::move(columns)),
+    : QAbstractTableModel(parent),
+      alias_(std::move(alias)),
+      columns_(std::move(columns)),
       edit_(edit) {}
 
 int BrowseModel::rowCount(const QModelIndex& parent) const {

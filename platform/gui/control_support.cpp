@@ -29,9 +29,12 @@ void apply_colours(QWidget* widget, Colour back, Colour fore, bool fill) {
 // (Qt would otherwise swap them for Arabic text).
 Qt::Alignment alignment(Align align) {
   switch (align) {
-    case Align::Right: return Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter;
-    case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case Align::Left: break;
+    case Align::Right:
+      return Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Center:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Left:
+      break;
   }
   return Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -88,11 +91,16 @@ void write_bound(const std::string& alias, const std::string& field, const rt::V
 
 std::string display_text(const rt::Value& value) {
   switch (value.type()) {
-    case rt::Type::Text: return rt::rtrim(value.text());
-    case rt::Type::Number: return rt::trim(rt::str(value.number()));
-    case rt::Type::Date: return rt::dtoc(value.date());
-    case rt::Type::Logical: return value.logical() ? ".T." : ".F.";
-    default: return {};
+    case rt::Type::Text:
+      return rt::rtrim(value.text());
+    case rt::Type::Number:
+      return rt::trim(rt::str(value.number()));
+    case rt::Type::Date:
+      return rt::dtoc(value.date());
+    case rt::Type::Logical:
+      return value.logical() ? ".T." : ".F.";
+    default:
+      return {};
   }
 }
 

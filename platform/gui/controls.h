@@ -52,18 +52,18 @@ struct TextBoxDef {
   int y = 0;
   int width = 0;
   int height = 0;
-  std::string value;      // initial text (ignored when field-bound)
-  std::string field;      // "alias->field", or empty
+  std::string value;  // initial text (ignored when field-bound)
+  std::string field;  // "alias->field", or empty
   bool numeric = false;
   bool read_only = false;
-  int max_length = 0;     // characters; 0 for the kit's default
+  int max_length = 0;  // characters; 0 for the kit's default
   std::string font_name;
   int font_size = 0;
   bool bold = false;
   Colour back;
   Colour fore;
   Align align = Align::Left;
-  Action on_change;       // on every change of the text once the form is defined
+  Action on_change;  // on every change of the text once the form is defined
 };
 
 // A single-selection list box. "value" is the 1-based index of the selected item, 0 for none.
@@ -73,8 +73,8 @@ struct ListBoxDef {
   int y = 0;
   int width = 0;
   int height = 0;
-  rt::Value items;        // a run-time list of texts, in list order (unsorted)
-  int value = 0;          // the item selected at first, 0 for none
+  rt::Value items;  // a run-time list of texts, in list order (unsorted)
+  int value = 0;    // the item selected at first, 0 for none
   std::string font_name;
   int font_size = 0;
   bool bold = false;
@@ -125,7 +125,7 @@ struct ButtonDef {
   int width = 0;
   int height = 0;
   std::string caption;
-  std::string picture;    // picture file, none when empty
+  std::string picture;  // picture file, none when empty
   std::string tooltip;
   Action action;
   std::string font_name;
@@ -159,14 +159,14 @@ struct BrowseDef {
   int height = 0;
   std::string work_area;  // alias
   std::vector<BrowseColumn> columns;
-  int value = 0;          // the record selected at first, 0 for none
+  int value = 0;  // the record selected at first, 0 for none
   bool edit = true;
   std::string font_name;
   int font_size = 0;
   bool bold = false;
   Colour back;
   Colour fore;
-  Action on_change;       // the selected row changed by the user
+  Action on_change;  // the selected row changed by the user
 };
 
 void define_picture(std::string_view form, const PictureDef& def);

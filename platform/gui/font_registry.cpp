@@ -45,8 +45,12 @@ std::size_t erase_font(const std::string& name) {
   return erased;
 }
 
-void erase_all_fonts() { fonts().clear(); }
+void erase_all_fonts() {
+  fonts().clear();
+}
 
-std::size_t font_count() { return fonts().size(); }
+std::size_t font_count() {
+  return fonts().size();
+}
 
 }  // namespace gui::detail

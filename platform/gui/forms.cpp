@@ -120,7 +120,9 @@ void activate(const std::vector<std::string>& forms) {
   activate_forms(found);
 }
 
-bool form_exists(std::string_view form) { return detail::find_form(form) != nullptr; }
+bool form_exists(std::string_view form) {
+  return detail::find_form(form) != nullptr;
+}
 
 Handle form_handle(std::string_view form) {
   detail::Form* f = detail::find_form(form);
@@ -153,7 +155,9 @@ void process_messages() {
 }
 
 namespace detail {
-void center_form(Form& form) { center(form); }
+void center_form(Form& form) {
+  center(form);
+}
 }  // namespace detail
 
 }  // namespace gui

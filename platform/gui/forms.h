@@ -30,15 +30,15 @@ struct WindowDef {
   int height = 0;
   bool no_minimize = false;
   bool no_maximize = false;
-  bool no_size = false;      // fixed size, no sizing border
-  bool no_sysmenu = false;   // no system menu, and so no close box
+  bool no_size = false;     // fixed size, no sizing border
+  bool no_sysmenu = false;  // no system menu, and so no close box
   bool topmost = false;
-  Colour back;               // background colour
+  Colour back;  // background colour
   WindowKind kind = WindowKind::Child;
   std::string parent = "win1";  // the owner of a child form
-  std::string icon;          // icon resource name ("ZELDICON"); the kit's own icon when empty
-  Action on_init;            // run once by activate(), after the form is shown, before its loop
-  Action on_release;         // run when the form is destroyed, whoever released it
+  std::string icon;             // icon resource name ("ZELDICON"); the kit's own icon when empty
+  Action on_init;               // run once by activate(), after the form is shown, before its loop
+  Action on_release;            // run when the form is destroyed, whoever released it
   // What a close through the window system (caption button, Alt+F4) does: the form's own close
   // item. Without one the form is simply released (and on_release runs).
   Action on_close;
@@ -56,7 +56,9 @@ void end_window();
 // again here. An unknown form is a fatal kit error.
 void activate(std::initializer_list<std::string_view> forms);
 void activate(const std::vector<std::string>& forms);
-inline void activate(std::string_view form) { activate({form}); }
+inline void activate(std::string_view form) {
+  activate({form});
+}
 
 // Whether a form of that name exists (defined and not yet destroyed; a released form exists
 // until the event loop has run again).

@@ -37,14 +37,22 @@ bool same_name(std::string_view a, std::string_view b) {
 
 const char* kind_name(ControlKind kind) {
   switch (kind) {
-    case ControlKind::Picture: return "PICTURE";
-    case ControlKind::Label: return "LABEL";
-    case ControlKind::TextBox: return "TEXTBOX";
-    case ControlKind::ListBox: return "LISTBOX";
-    case ControlKind::CheckBox: return "CHECKBOX";
-    case ControlKind::DatePicker: return "DATEPICKER";
-    case ControlKind::Button: return "BUTTON";
-    case ControlKind::Browse: return "BROWSE";
+    case ControlKind::Picture:
+      return "PICTURE";
+    case ControlKind::Label:
+      return "LABEL";
+    case ControlKind::TextBox:
+      return "TEXTBOX";
+    case ControlKind::ListBox:
+      return "LISTBOX";
+    case ControlKind::CheckBox:
+      return "CHECKBOX";
+    case ControlKind::DatePicker:
+      return "DATEPICKER";
+    case ControlKind::Button:
+      return "BUTTON";
+    case ControlKind::Browse:
+      return "BROWSE";
   }
   return "";
 }
@@ -54,7 +62,7 @@ void ensure_application() {
   static int argc = 1;
   static char name[] = "hotel";
   static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives for the process
+  new QApplication(argc, argv);      // lives for the process
   QApplication::setStyle("Fusion");  // the kit's colours are honoured by this style everywhere
   QApplication::setQuitOnLastWindowClosed(false);  // the kit's own loops decide when to end
 }
@@ -122,7 +130,9 @@ Control& control_or_die(Form& form, std::string_view name) {
   return *c;
 }
 
-Form* current_definition() { return registry().defining; }
+Form* current_definition() {
+  return registry().defining;
+}
 
 Form& defining_form(std::string_view name) {
   Form& f = form_or_die(name);
@@ -227,7 +237,9 @@ void run_action(const Action& action) {
   }
 }
 
-bool events_enabled(const Form& form) { return !form.defining && !exception_pending(); }
+bool events_enabled(const Form& form) {
+  return !form.defining && !exception_pending();
+}
 
 void fire_change(const Form& form, const Control& control) {
   if (!events_enabled(form) || !control.on_change) return;
@@ -235,7 +247,9 @@ void fire_change(const Form& form, const Control& control) {
   run_action(action);
 }
 
-bool exception_pending() { return static_cast<bool>(registry().pending); }
+bool exception_pending() {
+  return static_cast<bool>(registry().pending);
+}
 
 std::exception_ptr take_exception() {
   std::exception_ptr e = registry().pending;
@@ -247,7 +261,9 @@ void keep_exception(std::exception_ptr e) {
   if (!registry().pending) registry().pending = std::move(e);
 }
 
-std::vector<Activation*>& activations() { return registry().activations; }
+std::vector<Activation*>& activations() {
+  return registry().activations;
+}
 
 void end_all_loops() {
   for (Activation* a : registry().activations) a->loop.quit();

@@ -20,7 +20,9 @@ std::vector<rt::Value>& state() {
 
 }  // namespace
 
-bool kit_state_ready() { return !state().empty(); }
+bool kit_state_ready() {
+  return !state().empty();
+}
 
 rt::Value kit_state(std::size_t entry) {
   if (entry == 0 || entry > state().size()) return {};
@@ -49,9 +51,13 @@ void kit_init() {
   set_kit_state(kKitStateErrorLogSwitch, true);
 }
 
-void release_kit_resources() { detail::erase_all_fonts(); }
+void release_kit_resources() {
+  detail::erase_all_fonts();
+}
 
-std::size_t kit_resource_count() { return detail::font_count(); }
+std::size_t kit_resource_count() {
+  return detail::font_count();
+}
 
 void kit_error(const std::string& message) {
   if (rt::routine_exists("MSGKITERROR")) {

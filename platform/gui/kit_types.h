@@ -37,7 +37,7 @@ Action eval_action(std::string call_text);
 using Handle = std::int32_t;
 
 // The extended window style bits the kit honours.
-inline constexpr std::uint32_t kExStyleLayoutRtl = 4194304;       // lay the form out right to left
+inline constexpr std::uint32_t kExStyleLayoutRtl = 4194304;        // lay the form out right to left
 inline constexpr std::uint32_t kExStyleNoInheritLayout = 1048576;  // children keep their own layout
 // The index of the extended window style for GetWindowLong / SetWindowLong.
 inline constexpr int kExStyleIndex = -20;

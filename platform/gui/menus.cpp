@@ -40,7 +40,9 @@ detail::Form& menu_form() {
   return *form;
 }
 
-int level() { return static_cast<int>(definition().popups.size()) + 1; }
+int level() {
+  return static_cast<int>(definition().popups.size()) + 1;
+}
 
 void add_entry(test::MenuEntryKind kind, std::string caption) {
   menu_form().menu.push_back({level(), kind, std::move(caption), true, false});
@@ -94,7 +96,11 @@ void end_menu() {
   definition() = {};
 }
 
-void new_menu_style(bool on) { owner_drawn() = on; }
-bool menu_style_owner_drawn() { return owner_drawn(); }
+void new_menu_style(bool on) {
+  owner_drawn() = on;
+}
+bool menu_style_owner_drawn() {
+  return owner_drawn();
+}
 
 }  // namespace gui

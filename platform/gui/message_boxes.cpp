@@ -24,20 +24,28 @@ std::vector<test::MessageRecord>& unscripted() {
 
 }  // namespace
 
-void set_message_hook(MessageHook hook) { hook_slot() = std::move(hook); }
+void set_message_hook(MessageHook hook) {
+  hook_slot() = std::move(hook);
+}
 
 bool headless() {
   QString platform = QGuiApplication::platformName();
   return platform == "offscreen" || platform == "minimal";
 }
 
-void record_unscripted(test::MessageRecord record) { unscripted().push_back(std::move(record)); }
+void record_unscripted(test::MessageRecord record) {
+  unscripted().push_back(std::move(record));
+}
 
 }  // namespace detail
 
 namespace test {
-std::vector<MessageRecord> unscripted_messages() { return detail::unscripted(); }
-void clear_unscripted_messages() { detail::unscripted().clear(); }
+std::vector<MessageRecord> unscripted_messages() {
+  return detail::unscripted();
+}
+void clear_unscripted_messages() {
+  detail::unscripted().clear();
+}
 }  // namespace test
 
 namespace {

@@ -7,9 +7,9 @@
 
 namespace gui {
 
-void msg_box(std::string_view text, std::string_view title);    // OK, no icon, topmost
+void msg_box(std::string_view text, std::string_view title);     // OK, no icon, topmost
 bool msg_yes_no(std::string_view text, std::string_view title);  // question, Yes default; true Yes
-void msg_stop(std::string_view text, std::string_view title);   // stop icon, OK, topmost
-void msg_info(std::string_view text, std::string_view title);   // information icon, OK
+void msg_stop(std::string_view text, std::string_view title);    // stop icon, OK, topmost
+void msg_info(std::string_view text, std::string_view title);    // information icon, OK
 
 }  // namespace gui

@@ -9,9 +9,8 @@
 
 namespace gui::detail {
 
-using MessageHook =
-    std::function<test::Answer(const std::string& kind, const std::string& title,
-                               const std::string& text)>;
+using MessageHook = std::function<test::Answer(const std::string& kind, const std::string& title,
+                                               const std::string& text)>;
 void set_message_hook(MessageHook hook);
 // True on a platform without a screen (offscreen tests), where a box could never be answered.
 bool headless();

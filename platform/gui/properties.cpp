@@ -24,7 +24,9 @@ using detail::Control;
 using detail::ControlKind;
 using detail::Form;
 
-bool is(std::string_view name, const char* upper) { return rt::upper(rt::trim(name)) == upper; }
+bool is(std::string_view name, const char* upper) {
+  return rt::upper(rt::trim(name)) == upper;
+}
 
 [[noreturn]] void unsupported(const Form& form, const Control& c, std::string_view what) {
   kit_error("Control: " + c.name + " Of " + form.name + ": " + std::string(what) +
@@ -81,7 +83,8 @@ void set_date_value(Control& c, const rt::Value& v) {
 void set_caption(Control& c, const rt::Value& v) {
   std::string caption = v.is_text() ? v.text() : detail::display_text(v);
   c.caption = caption;
-  if (c.kind == ControlKind::Label) static_cast<QLabel*>(c.widget.data())->setText(detail::to_q(caption));
+  if (c.kind == ControlKind::Label)
+    static_cast<QLabel*>(c.widget.data())->setText(detail::to_q(caption));
   if (c.kind == ControlKind::Button) {
     static_cast<QPushButton*>(c.widget.data())->setText(detail::to_q(caption));
   }
@@ -100,14 +103,20 @@ rt::Value get_property(std::string_view form_name, std::string_view control,
   if (is(property, "CAPTION")) return c.caption;
   if (!is(property, "VALUE")) unsupported(form, c, property);
   switch (c.kind) {
-    case ControlKind::TextBox: return text_box_value(c);
-    case ControlKind::ListBox: return list_value(c);
-    case ControlKind::CheckBox: return static_cast<QCheckBox*>(c.widget.data())->isChecked();
-    case ControlKind::DatePicker: return date_value(c);
-    case ControlKind::Browse: return c.grid->value();
+    case ControlKind::TextBox:
+      return text_box_value(c);
+    case ControlKind::ListBox:
+      return list_value(c);
+    case ControlKind::CheckBox:
+      return static_cast<QCheckBox*>(c.widget.data())->isChecked();
+    case ControlKind::DatePicker:
+      return date_value(c);
+    case ControlKind::Browse:
+      return c.grid->value();
     case ControlKind::Label:
     case ControlKind::Button:
-    case ControlKind::Picture: return c.caption;
+    case ControlKind::Picture:
+      return c.caption;
   }
   return {};
 }
@@ -123,21 +132,27 @@ void set_property(std::string_view form_name, std::string_view control, std::str
   }
   if (!is(property, "VALUE")) unsupported(form, c, property);
   switch (c.kind) {
-    case ControlKind::TextBox: set_text_box(c, value); break;
+    case ControlKind::TextBox:
+      set_text_box(c, value);
+      break;
     case ControlKind::ListBox:
       set_list_value(c, value.is_number() ? value.integer() : 0);
       break;
     case ControlKind::CheckBox:
       static_cast<QCheckBox*>(c.widget.data())->setChecked(value.is_true());
       break;
-    case ControlKind::DatePicker: set_date_value(c, value); break;
+    case ControlKind::DatePicker:
+      set_date_value(c, value);
+      break;
     case ControlKind::Browse:
       if (value.is_number() && value.integer() > 0) {
         c.grid->select_record(static_cast<int>(value.integer()));
       }
       break;
     case ControlKind::Label:
-    case ControlKind::Button: set_caption(c, value); break;
+    case ControlKind::Button:
+      set_caption(c, value);
+      break;
     case ControlKind::Picture: {
       std::string file = value.is_text() ? value.text() : std::string();
       c.caption = file;

@@ -22,9 +22,9 @@ struct StatusBarDef {
 };
 
 struct StatusItemDef {
-  std::string name;      // "STATUSITEM"
-  std::string caption;   // Windows-1256
-  int width = 0;         // 0: the width the other items leave
+  std::string name;     // "STATUSITEM"
+  std::string caption;  // Windows-1256
+  int width = 0;        // 0: the width the other items leave
 };
 
 void begin_message_bar(std::string_view form, const StatusBarDef& def = {});

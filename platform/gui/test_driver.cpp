@@ -37,7 +37,9 @@ struct StepFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-QString q(const UserText& t) { return QString::fromUtf8(t.utf8.data(), t.utf8.size()); }
+QString q(const UserText& t) {
+  return QString::fromUtf8(t.utf8.data(), t.utf8.size());
+}
 
 detail::Form& form_of(const std::string& name) {
   detail::Form* f = detail::find_form(name);
@@ -53,7 +55,8 @@ W* widget_of(const std::string& form, const std::string& control) {
     throw StepFailure("control " + control + " of " + form + " not found");
   }
   W* w = qobject_cast<W*>(c->widget.data());
-  if (w == nullptr) throw StepFailure("control " + control + " of " + form + " is not of that kind");
+  if (w == nullptr)
+    throw StepFailure("control " + control + " of " + form + " is not of that kind");
   return w;
 }
 
@@ -312,8 +315,8 @@ Scenario& Scenario::select_row(std::string form, std::string control, int row) {
 
 Scenario& Scenario::edit_cell(std::string form, std::string control, int row, int column,
                               UserText text, bool confirm) {
-  std::string what = "edit cell " + std::to_string(row) + "," + std::to_string(column) + " of " +
-                     control;
+  std::string what =
+      "edit cell " + std::to_string(row) + "," + std::to_string(column) + " of " + control;
   impl_->add(what, [form, control, row, column, text, confirm] {
     QTableView* view = widget_of<QTableView>(form, control);
     QAbstractItemModel* model = view->model();
@@ -345,8 +348,8 @@ Scenario& Scenario::edit_cell(std::string form, std::string control, int row, in
 
 Scenario& Scenario::answer(Answer answer) {
   const char* names[] = {"Ok", "Yes", "No"};
-  impl_->steps.push_back({std::string("answer ") + names[static_cast<int>(answer)], true, answer,
-                          nullptr});
+  impl_->steps.push_back(
+      {std::string("answer ") + names[static_cast<int>(answer)], true, answer, nullptr});
   return *this;
 }
 
@@ -376,10 +379,10 @@ void Scenario::run(const std::function<void()>& entry) {
   g_active = impl;
   impl->generation = ++g_generation;
   impl->since_progress.start();
-  detail::set_message_hook([impl](const std::string& kind, const std::string& title,
-                                  const std::string& text) {
-    return impl->on_message(kind, title, text);
-  });
+  detail::set_message_hook(
+      [impl](const std::string& kind, const std::string& title, const std::string& text) {
+        return impl->on_message(kind, title, text);
+      });
   QTimer watchdog;
   QObject::connect(&watchdog, &QTimer::timeout, [impl] { impl->watchdog(); });
   watchdog.start(kWatchdogTickMs);
@@ -399,12 +402,24 @@ void Scenario::run(const std::function<void()>& entry) {
   if (thrown) std::rethrow_exception(thrown);
 }
 
-void Scenario::set_watchdog(std::chrono::milliseconds limit) { impl_->watchdog_limit = limit; }
-bool Scenario::ok() const { return impl_->failures.empty(); }
-const std::vector<std::string>& Scenario::failures() const { return impl_->failures; }
-const std::vector<MessageRecord>& Scenario::messages() const { return impl_->messages; }
-std::size_t Scenario::steps_done() const { return impl_->done; }
-std::size_t Scenario::steps_total() const { return impl_->steps.size(); }
+void Scenario::set_watchdog(std::chrono::milliseconds limit) {
+  impl_->watchdog_limit = limit;
+}
+bool Scenario::ok() const {
+  return impl_->failures.empty();
+}
+const std::vector<std::string>& Scenario::failures() const {
+  return impl_->failures;
+}
+const std::vector<MessageRecord>& Scenario::messages() const {
+  return impl_->messages;
+}
+std::size_t Scenario::steps_done() const {
+  return impl_->done;
+}
+std::size_t Scenario::steps_total() const {
+  return impl_->steps.size();
+}
 
 FormInfo form_info(std::string_view name) {
   FormInfo info;

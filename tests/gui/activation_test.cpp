@@ -15,7 +15,10 @@ class ActivationTest : public KitTest {
  protected:
   // "win1" with a menu "forms" > "A" / "B" opening child forms, each activated in its item.
   void define_main_with_menu() {
-    gui::define_window({.name = "win1", .title = "main", .width = 300, .height = 200,
+    gui::define_window({.name = "win1",
+                        .title = "main",
+                        .width = 300,
+                        .height = 200,
                         .kind = gui::WindowKind::Main,
                         .on_release = [this] { log_.push_back("release win1"); }});
     gui::define_main_menu("win1");
@@ -102,19 +105,23 @@ TEST_F(ActivationTest, ReleasingTheMainWindowReleasesEveryForm) {
 
 TEST_F(ActivationTest, ClosingThroughTheWindowSystemActsAsTheFormsCloseItem) {
   int closes = 0;
-  gui::define_window({.name = "win1", .title = "main", .width = 300, .height = 200,
+  gui::define_window({.name = "win1",
+                      .title = "main",
+                      .width = 300,
+                      .height = 200,
                       .kind = gui::WindowKind::Main,
                       .on_close = [] { gui::do_method("win1", "Release"); }});
   gui::define_main_menu("win1");
   gui::define_menu_item("open", [&] {
-    gui::define_window({.name = "winC", .title = "c", .width = 100, .height = 100,
-                        .on_close = [&] {
+    gui::define_window({.name = "winC", .title = "c", .width = 100, .height = 100, .on_close = [&] {
                           ++closes;
                           gui::do_method("winC", "Release");
                         }});
     gui::end_window();
-    gui::define_window({.name = "winD", .title = "d", .width = 100, .height = 100,
-                        .on_release = [this] { log_.push_back("release winD"); }});
+    gui::define_window(
+        {.name = "winD", .title = "d", .width = 100, .height = 100, .on_release = [this] {
+           log_.push_back("release winD");
+         }});
     gui::end_window();
     gui::activate({"winC", "winD"});
     log_.push_back("returned C and D");
@@ -140,8 +147,9 @@ TEST_F(ActivationTest, ClosingThroughTheWindowSystemActsAsTheFormsCloseItem) {
 TEST_F(ActivationTest, AnExceptionFromAnActionEndsEveryLoopAndSurfacesFromActivate) {
   define_main_with_menu();
   gui::define_window({.name = "winT", .title = "t", .width = 100, .height = 100});
-  gui::define_button("winT", {.name = "btn", .width = 50, .height = 20,
-                              .action = [] { throw std::runtime_error("from action"); }});
+  gui::define_button("winT", {.name = "btn", .width = 50, .height = 20, .action = [] {
+                                throw std::runtime_error("from action");
+                              }});
   gui::end_window();
   Scenario s;
   s.choose_menu("win1", {"forms", "A"})
@@ -167,7 +175,10 @@ TEST_F(ActivationTest, AnExceptionFromAnActionEndsEveryLoopAndSurfacesFromActiva
 }
 
 TEST_F(ActivationTest, AProcessExitInAnActionTravelsUpToTheCaller) {
-  gui::define_window({.name = "win1", .title = "main", .width = 300, .height = 200,
+  gui::define_window({.name = "win1",
+                      .title = "main",
+                      .width = 300,
+                      .height = 200,
                       .kind = gui::WindowKind::Main});
   gui::define_main_menu("win1");
   gui::define_menu_item("exit", [] { rt::process_exit(0); });
@@ -182,8 +193,7 @@ TEST_F(ActivationTest, AProcessExitInAnActionTravelsUpToTheCaller) {
 TEST_F(ActivationTest, OnInitRunsOnceAfterTheFormIsShown) {
   define_main();
   std::vector<bool> shown;
-  gui::define_window({.name = "winI", .title = "i", .width = 100, .height = 100,
-                      .on_init = [&] {
+  gui::define_window({.name = "winI", .title = "i", .width = 100, .height = 100, .on_init = [&] {
                         shown.push_back(gui::test::form_info("winI").visible);
                         gui::do_method("winI", "Release");
                       }});

@@ -28,8 +28,8 @@ class BrowseTest : public KitTest {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     std::string file = (dir_ / "afrad.dbf").string();
-    ASSERT_TRUE(dbf::Table::create(file, {{"F_NAME", 'C', 20}, {"F_GROUP", 'N', 3},
-                                          {"F_CHECK1", 'L', 1}}));
+    ASSERT_TRUE(
+        dbf::Table::create(file, {{"F_NAME", 'C', 20}, {"F_GROUP", 'N', 3}, {"F_CHECK1", 'L', 1}}));
     std::string other = (dir_ / "other.dbf").string();
     ASSERT_TRUE(dbf::Table::create(other, {{"F_X", 'C', 5}}));
     dbf::select_area(1);
@@ -49,15 +49,23 @@ class BrowseTest : public KitTest {
 
     define_main();
     gui::define_window({.name = "winbrowse", .title = "b", .width = 500, .height = 300});
-    gui::define_browse("winbrowse",
-                       {.name = "browse1", .x = 1, .y = 10, .width = 480, .height = 200,
-                        .work_area = "afrad",
-                        .columns = {{.header = "group", .width = 80, .field = "afrad->f_group",
-                                     .justify = gui::Align::Center},
-                                    {.header = ar(u8"الاسم"), .width = 200,
-                                     .field = "afrad->f_name", .justify = gui::Align::Center},
-                                    {.header = "next", .width = 100,
-                                     .field = "afrad->f_group + 1"}}});
+    gui::define_browse(
+        "winbrowse",
+        {.name = "browse1",
+         .x = 1,
+         .y = 10,
+         .width = 480,
+         .height = 200,
+         .work_area = "afrad",
+         .columns = {{.header = "group",
+                      .width = 80,
+                      .field = "afrad->f_group",
+                      .justify = gui::Align::Center},
+                     {.header = ar(u8"الاسم"),
+                      .width = 200,
+                      .field = "afrad->f_name",
+                      .justify = gui::Align::Center},
+                     {.header = "next", .width = 100, .field = "afrad->f_group + 1"}}});
     gui::end_window();
   }
   void TearDown() override {
@@ -182,8 +190,9 @@ TEST_F(BrowseTest, EditInPlaceWritesTheConfirmedValueIntoThatFieldOfThatRecord) 
 
 TEST_F(BrowseTest, EnterEditsTheCellsOfTheSelectedRowOneAfterAnother) {
   Scenario s;
-  auto view = [] { return static_cast<QTableView*>(gui::test::control_widget("winbrowse",
-                                                                              "browse1")); };
+  auto view = [] {
+    return static_cast<QTableView*>(gui::test::control_widget("winbrowse", "browse1"));
+  };
   auto editor = [view]() -> QLineEdit* {
     for (QLineEdit* e : view()->viewport()->findChildren<QLineEdit*>()) {
       if (e->isVisible()) return e;
@@ -203,14 +212,18 @@ TEST_F(BrowseTest, EnterEditsTheCellsOfTheSelectedRowOneAfterAnother) {
   s.check([] { gui::activate("winbrowse"); }, "open")
       .select_row("winbrowse", "browse1", 4)
       .check([view, key] { key(view(), Qt::Key_Return); }, "enter on the row")
-      .check([editor, replace] {
-        ASSERT_NE(editor(), nullptr);
-        replace(editor(), "9");
-      }, "first column")
-      .check([editor, replace] {
-        ASSERT_NE(editor(), nullptr);
-        replace(editor(), "Zaid");
-      }, "second column")
+      .check(
+          [editor, replace] {
+            ASSERT_NE(editor(), nullptr);
+            replace(editor(), "9");
+          },
+          "first column")
+      .check(
+          [editor, replace] {
+            ASSERT_NE(editor(), nullptr);
+            replace(editor(), "Zaid");
+          },
+          "second column")
       .check([] {
         EXPECT_TRUE(rt::same(field_of(4, "F_GROUP"), 9.0));
         EXPECT_EQ(rt::rtrim(field_of(4, "F_NAME").text()), "Zaid");
@@ -222,8 +235,7 @@ TEST_F(BrowseTest, EnterEditsTheCellsOfTheSelectedRowOneAfterAnother) {
 
 TEST_F(BrowseTest, AComputedColumnCannotBeEdited) {
   Scenario s;
-  s.check([] { gui::activate("winbrowse"); }, "open")
-      .edit_cell("winbrowse", "browse1", 1, 3, "x");
+  s.check([] { gui::activate("winbrowse"); }, "open").edit_cell("winbrowse", "browse1", 1, 3, "x");
   run_main(s);
   ASSERT_FALSE(s.ok());
   EXPECT_NE(s.failures().front().find("did not open an editor"), std::string::npos);
@@ -232,13 +244,20 @@ TEST_F(BrowseTest, AComputedColumnCannotBeEdited) {
 TEST_F(BrowseTest, FieldBoundBoxesShowTheCurrentRecordAndSaveIntoIt) {
   int changes = 0;
   gui::define_window({.name = "winset", .title = "s", .width = 300, .height = 200});
-  gui::define_text_box("winset", {.name = "text1", .width = 60, .height = 30,
-                                  .field = "afrad->f_group", .numeric = true,
+  gui::define_text_box("winset", {.name = "text1",
+                                  .width = 60,
+                                  .height = 30,
+                                  .field = "afrad->f_group",
+                                  .numeric = true,
                                   .on_change = [&] { ++changes; }});
-  gui::define_text_box("winset", {.name = "text4", .y = 40, .width = 120, .height = 30,
-                                  .field = "afrad->f_name", .read_only = true});
-  gui::define_text_box("winset", {.name = "text9", .y = 80, .width = 120, .height = 30,
-                                  .field = "nosuch->f_name"});
+  gui::define_text_box("winset", {.name = "text4",
+                                  .y = 40,
+                                  .width = 120,
+                                  .height = 30,
+                                  .field = "afrad->f_name",
+                                  .read_only = true});
+  gui::define_text_box(
+      "winset", {.name = "text9", .y = 80, .width = 120, .height = 30, .field = "nosuch->f_name"});
   gui::end_window();
   EXPECT_EQ(changes, 0);  // showing the field while defined saves nothing
   EXPECT_TRUE(rt::same(gui::get_property("winset", "text1", "value"), 2.0));  // record 2

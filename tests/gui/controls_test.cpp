@@ -15,33 +15,74 @@ class ControlsTest : public KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
-    gui::define_window({.name = "win1", .title = ar(u8"برنامج"), .width = 600, .height = 400,
-                        .back = {64, 128, 128}, .kind = gui::WindowKind::Main});
-    gui::define_picture("win1", {.name = "image1", .width = 600, .height = 400,
-                                 .file = "no\\such.jpg"});
-    gui::define_label("win1", {.name = "lbl1", .x = 500, .y = 10, .width = 80, .height = 30,
-                               .caption = ar(u8"الاسم"), .font_name = "Arial", .font_size = 14,
+    gui::define_window({.name = "win1",
+                        .title = ar(u8"برنامج"),
+                        .width = 600,
+                        .height = 400,
+                        .back = {64, 128, 128},
+                        .kind = gui::WindowKind::Main});
+    gui::define_picture("win1",
+                        {.name = "image1", .width = 600, .height = 400, .file = "no\\such.jpg"});
+    gui::define_label("win1", {.name = "lbl1",
+                               .x = 500,
+                               .y = 10,
+                               .width = 80,
+                               .height = 30,
+                               .caption = ar(u8"الاسم"),
+                               .font_name = "Arial",
+                               .font_size = 14,
                                .back = {232, 244, 253}});
-    gui::define_text_box("win1", {.name = "textname", .x = 300, .y = 10, .width = 190,
-                                  .height = 30, .max_length = 255, .align = gui::Align::Right,
+    gui::define_text_box("win1", {.name = "textname",
+                                  .x = 300,
+                                  .y = 10,
+                                  .width = 190,
+                                  .height = 30,
+                                  .max_length = 255,
+                                  .align = gui::Align::Right,
                                   .on_change = [this] { ++changes_["textname"]; }});
-    gui::define_text_box("win1", {.name = "textgroup", .x = 300, .y = 50, .width = 60,
-                                  .height = 30, .numeric = true,
+    gui::define_text_box("win1", {.name = "textgroup",
+                                  .x = 300,
+                                  .y = 50,
+                                  .width = 60,
+                                  .height = 30,
+                                  .numeric = true,
                                   .on_change = [this] { ++changes_["textgroup"]; }});
-    gui::define_text_box("win1", {.name = "textshort", .x = 300, .y = 90, .width = 60,
-                                  .height = 30, .max_length = 5});
-    gui::define_text_box("win1", {.name = "textro", .x = 300, .y = 130, .width = 60,
-                                  .height = 30, .value = "fixed", .read_only = true});
-    gui::define_list_box("win1", {.name = "list1", .x = 100, .y = 10, .width = 180, .height = 60,
+    gui::define_text_box(
+        "win1",
+        {.name = "textshort", .x = 300, .y = 90, .width = 60, .height = 30, .max_length = 5});
+    gui::define_text_box("win1", {.name = "textro",
+                                  .x = 300,
+                                  .y = 130,
+                                  .width = 60,
+                                  .height = 30,
+                                  .value = "fixed",
+                                  .read_only = true});
+    gui::define_list_box("win1", {.name = "list1",
+                                  .x = 100,
+                                  .y = 10,
+                                  .width = 180,
+                                  .height = 60,
                                   .items = rt::make_list({ar(u8"موظف مؤقت"), ar(u8"موظف ثابت")}),
                                   .on_change = [this] { ++changes_["list1"]; }});
-    gui::define_check_box("win1", {.name = "check1", .x = 100, .y = 80, .width = 150,
-                                   .height = 30, .caption = ar(u8"مراقبة  طابق 1"),
+    gui::define_check_box("win1", {.name = "check1",
+                                   .x = 100,
+                                   .y = 80,
+                                   .width = 150,
+                                   .height = 30,
+                                   .caption = ar(u8"مراقبة  طابق 1"),
                                    .on_change = [this] { ++changes_["check1"]; }});
-    gui::define_date_picker("win1", {.name = "datepicker", .x = 100, .y = 120, .width = 160,
+    gui::define_date_picker("win1", {.name = "datepicker",
+                                     .x = 100,
+                                     .y = 120,
+                                     .width = 160,
                                      .value = rt::make_date(2010, 1, 17)});
-    gui::define_button("win1", {.name = "btn1", .x = 10, .y = 300, .width = 80, .height = 30,
-                                .caption = ar(u8"بحث"), .action = [this] { ++clicks_; }});
+    gui::define_button("win1", {.name = "btn1",
+                                .x = 10,
+                                .y = 300,
+                                .width = 80,
+                                .height = 30,
+                                .caption = ar(u8"بحث"),
+                                .action = [this] { ++clicks_; }});
     // The program writes values while the form is still being defined: no on-change runs.
     gui::set_property("win1", "textname", "value", std::string("start"));
     gui::set_property("win1", "list1", "value", 1);
@@ -56,9 +97,9 @@ class ControlsTest : public KitTest {
 TEST_F(ControlsTest, EveryKindIsMadeAsDefinedInCreationOrder) {
   std::vector<gui::test::ControlInfo> made = gui::test::controls("WIN1");
   std::vector<std::pair<std::string, std::string>> expected = {
-      {"image1", "PICTURE"},   {"lbl1", "LABEL"},       {"textname", "TEXTBOX"},
+      {"image1", "PICTURE"},    {"lbl1", "LABEL"},        {"textname", "TEXTBOX"},
       {"textgroup", "TEXTBOX"}, {"textshort", "TEXTBOX"}, {"textro", "TEXTBOX"},
-      {"list1", "LISTBOX"},    {"check1", "CHECKBOX"},  {"datepicker", "DATEPICKER"},
+      {"list1", "LISTBOX"},     {"check1", "CHECKBOX"},   {"datepicker", "DATEPICKER"},
       {"btn1", "BUTTON"}};
   ASSERT_EQ(made.size(), expected.size());
   for (size_t i = 0; i < made.size(); ++i) {
@@ -117,8 +158,8 @@ TEST_F(ControlsTest, StartValuesOfTheControls) {
   EXPECT_TRUE(rt::same(gui::get_property("win1", "textgroup", "value"), 0.0));  // empty box
   EXPECT_TRUE(rt::same(gui::get_property("win1", "textro", "value"), std::string("fixed")));
   EXPECT_TRUE(rt::same(gui::get_property("win1", "list1", "value"), 1.0));
-  EXPECT_TRUE(rt::same(gui::get_property("win1", "datepicker", "value"),
-                       rt::make_date(2010, 1, 17)));
+  EXPECT_TRUE(
+      rt::same(gui::get_property("win1", "datepicker", "value"), rt::make_date(2010, 1, 17)));
 }
 
 TEST_F(ControlsTest, EveryWindows1256TextRoundTripsByteForByte) {

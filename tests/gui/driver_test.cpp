@@ -12,15 +12,18 @@ class DriverTest : public KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
-    gui::define_window({.name = "win1", .title = "main", .width = 300, .height = 200,
+    gui::define_window({.name = "win1",
+                        .title = "main",
+                        .width = 300,
+                        .height = 200,
                         .kind = gui::WindowKind::Main});
-    gui::define_button("win1", {.name = "btndel", .width = 80, .height = 30, .caption = "del",
-                                .action = [this] {
-                                  if (gui::msg_yes_no(ar(u8"هل انت متاكد ؟"), ar(u8"تحذير"))) {
-                                    ++deleted_;
-                                  }
-                                  gui::msg_box(ar(u8"تم"), ar(u8"الحمد لله"));
-                                }});
+    gui::define_button(
+        "win1", {.name = "btndel", .width = 80, .height = 30, .caption = "del", .action = [this] {
+                   if (gui::msg_yes_no(ar(u8"هل انت متاكد ؟"), ar(u8"تحذير"))) {
+                     ++deleted_;
+                   }
+                   gui::msg_box(ar(u8"تم"), ar(u8"الحمد لله"));
+                 }});
     gui::end_window();
   }
   int deleted_ = 0;

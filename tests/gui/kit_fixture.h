@@ -29,13 +29,21 @@ class KitTest : public ::testing::Test {
 
   // A main window, defined and ended, not yet activated.
   static void define_main(const std::string& name = "win1") {
-    gui::define_window({.name = name, .title = "main", .x = 10, .y = 10, .width = 300,
-                        .height = 200, .kind = gui::WindowKind::Main});
+    gui::define_window({.name = name,
+                        .title = "main",
+                        .x = 10,
+                        .y = 10,
+                        .width = 300,
+                        .height = 200,
+                        .kind = gui::WindowKind::Main});
     gui::end_window();
   }
   // A child form of "win1" with a plain text box "text1", ended.
   static void define_child(const std::string& name, gui::Action on_release = {}) {
-    gui::define_window({.name = name, .title = name, .width = 200, .height = 100,
+    gui::define_window({.name = name,
+                        .title = name,
+                        .width = 200,
+                        .height = 100,
                         .on_release = std::move(on_release)});
     gui::define_text_box(name, {.name = "text1", .x = 5, .y = 5, .width = 100, .height = 24});
     gui::end_window();
@@ -64,6 +72,8 @@ inline void keep_picture(const std::string& path) {
 }
 
 // Texts written in the source as UTF-8, as the program holds them (Windows-1256).
-inline std::string ar(std::u8string_view s) { return rt::ar(s); }
+inline std::string ar(std::u8string_view s) {
+  return rt::ar(s);
+}
 
 }  // namespace gui_test

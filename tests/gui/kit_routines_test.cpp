@@ -35,10 +35,10 @@ TEST_F(KitRoutinesTest, AccessByNameThroughTheRoutines) {
   define_child("winafrad");
   rt::call("SETPROPERTY", {std::string("WINAFRAD"), std::string("TEXT1"), std::string("value"),
                            std::string(ar(u8"علي   "))});
-  EXPECT_EQ(rt::call("GETPROPERTY", {std::string("winafrad"), std::string("text1"),
-                                     std::string("value")})
-                .text(),
-            ar(u8"علي"));
+  EXPECT_EQ(
+      rt::call("GETPROPERTY", {std::string("winafrad"), std::string("text1"), std::string("value")})
+          .text(),
+      ar(u8"علي"));
   double handle = rt::call("GETFORMHANDLE", {std::string("Winafrad")}).number();
   EXPECT_EQ(handle, gui::form_handle("winafrad"));
   EXPECT_NE(handle, rt::call("GETFORMHANDLE", {std::string("win1")}).number());

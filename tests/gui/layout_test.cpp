@@ -27,15 +27,23 @@ class LayoutTest : public KitTest {
   }
   // The main window as the application makes it: switched before its controls.
   static void define_main_window() {
-    gui::define_window({.name = "win1", .title = ar(u8"برنامج مهام عمال الفندق"), .x = 10,
-                        .y = 10, .width = 300, .height = 500, .no_minimize = true,
-                        .no_maximize = true, .no_size = true, .back = {64, 128, 128},
-                        .kind = gui::WindowKind::Main, .icon = "ZELDICON"});
+    gui::define_window({.name = "win1",
+                        .title = ar(u8"برنامج مهام عمال الفندق"),
+                        .x = 10,
+                        .y = 10,
+                        .width = 300,
+                        .height = 500,
+                        .no_minimize = true,
+                        .no_maximize = true,
+                        .no_size = true,
+                        .back = {64, 128, 128},
+                        .kind = gui::WindowKind::Main,
+                        .icon = "ZELDICON"});
     gui::do_method("win1", "Center");
     rtl_switch("Win1");
     gui::new_menu_style(true);
-    gui::define_picture("win1", {.name = "image1", .width = 300, .height = 500,
-                                 .file = "Image\\mainback.jpg"});
+    gui::define_picture(
+        "win1", {.name = "image1", .width = 300, .height = 500, .file = "Image\\mainback.jpg"});
     gui::begin_message_bar("win1");
     gui::define_item_message({.name = "STATUSITEM", .caption = ar(u8"جاهز")});
     gui::set_status_clock();
@@ -76,8 +84,9 @@ TEST_F(LayoutTest, TheSwitchBeforeTheControlsMarksEveryControl) {
 TEST_F(LayoutTest, TheSwitchAfterTheControlsLeavesTheirCreationStyleClear) {
   define_main();
   gui::define_window({.name = "winafrad", .title = "f", .width = 740, .height = 530});
-  gui::define_label("winafrad", {.name = "lblname", .x = 645, .y = 220, .width = 40,
-                                 .height = 30, .caption = ar(u8"الفرع")});
+  gui::define_label(
+      "winafrad",
+      {.name = "lblname", .x = 645, .y = 220, .width = 40, .height = 30, .caption = ar(u8"الفرع")});
   gui::end_window();
   gui::Handle h = gui::form_handle("winafrad");
   gui::set_ex_style(h, kOtherBit);
@@ -132,8 +141,8 @@ TEST_F(LayoutTest, StatusBarItemAndClock) {
   define_main_window();
   EXPECT_EQ(gui::status_item_text("win1", "statusitem"), ar(u8"جاهز"));
   QRegularExpression clock("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$");
-  EXPECT_TRUE(clock.match(QString::fromStdString(gui::status_item_text("win1", "TimerBar")))
-                  .hasMatch());
+  EXPECT_TRUE(
+      clock.match(QString::fromStdString(gui::status_item_text("win1", "TimerBar"))).hasMatch());
   auto* timer = gui::test::form_widget("win1")->findChild<QTimer*>("StatusTimer");
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer->interval(), 1000);
@@ -151,28 +160,52 @@ TEST_F(LayoutTest, StatusBarItemAndClock) {
 TEST_F(LayoutTest, SavesAPictureOfAFormAsPng) {
   define_main_window();
   gui::new_menu_style(false);
-  gui::define_window({.name = "winafrad", .title = ar(u8"تسجيل بيانات الافراد"), .width = 420,
-                      .height = 200, .back = {255, 255, 255}});
+  gui::define_window({.name = "winafrad",
+                      .title = ar(u8"تسجيل بيانات الافراد"),
+                      .width = 420,
+                      .height = 200,
+                      .back = {255, 255, 255}});
   gui::define_main_menu("winafrad");
   gui::define_menu_popup(ar(u8"ملف"));
   gui::define_menu_item(ar(u8"حفظ"), [] {});
   gui::define_menu_item(ar(u8"إغلاق"), [] {});
   gui::end_menu_popup();
   gui::end_menu();
-  gui::define_label("winafrad", {.name = "lblvacation", .x = 320, .y = 12, .width = 80,
-                                 .height = 30, .caption = ar(u8"الاسم"), .font_name = "Arial",
-                                 .font_size = 14, .back = {232, 244, 253}});
-  gui::define_text_box("winafrad", {.name = "textname", .x = 10, .y = 8, .width = 300,
-                                    .height = 30, .font_name = "Arial", .font_size = 14,
+  gui::define_label("winafrad", {.name = "lblvacation",
+                                 .x = 320,
+                                 .y = 12,
+                                 .width = 80,
+                                 .height = 30,
+                                 .caption = ar(u8"الاسم"),
+                                 .font_name = "Arial",
+                                 .font_size = 14,
+                                 .back = {232, 244, 253}});
+  gui::define_text_box("winafrad", {.name = "textname",
+                                    .x = 10,
+                                    .y = 8,
+                                    .width = 300,
+                                    .height = 30,
+                                    .font_name = "Arial",
+                                    .font_size = 14,
                                     .align = gui::Align::Right});
-  gui::define_check_box("winafrad", {.name = "check14", .x = 10, .y = 60, .width = 300,
-                                     .height = 30, .caption = ar(u8"تذكرة بتمام حضور هذا الفرد وهو"),
-                                     .font_name = "Arial", .font_size = 14,
+  gui::define_check_box("winafrad", {.name = "check14",
+                                     .x = 10,
+                                     .y = 60,
+                                     .width = 300,
+                                     .height = 30,
+                                     .caption = ar(u8"تذكرة بتمام حضور هذا الفرد وهو"),
+                                     .font_name = "Arial",
+                                     .font_size = 14,
                                      .back = {236, 233, 216}});
-  gui::define_list_box("winafrad", {.name = "list1", .x = 320, .y = 60, .width = 90,
+  gui::define_list_box("winafrad", {.name = "list1",
+                                    .x = 320,
+                                    .y = 60,
+                                    .width = 90,
                                     .height = 60,
                                     .items = rt::make_list({ar(u8"موظف مؤقت"), ar(u8"موظف ثابت")}),
-                                    .value = 2, .font_name = "arial", .font_size = 12});
+                                    .value = 2,
+                                    .font_name = "arial",
+                                    .font_size = 12});
   gui::end_window();
   rtl_switch("Winafrad");
   std::string dir = ::testing::TempDir();
@@ -214,10 +247,11 @@ TEST_F(LayoutTest, APictureComesFromItsFileRelativeToTheCurrentFolder) {
   std::filesystem::current_path(dir);
   define_main();
   gui::define_window({.name = "winp", .title = "p", .width = 100, .height = 100});
-  gui::define_picture("winp", {.name = "image1", .width = 80, .height = 60,
-                               .file = "Image\\back.png"});
-  gui::define_picture("winp", {.name = "image2", .width = 80, .height = 60,
-                               .file = "Image\\back.png", .stretch = true});
+  gui::define_picture("winp",
+                      {.name = "image1", .width = 80, .height = 60, .file = "Image\\back.png"});
+  gui::define_picture(
+      "winp",
+      {.name = "image2", .width = 80, .height = 60, .file = "Image\\back.png", .stretch = true});
   gui::end_window();
   std::filesystem::current_path(before);
   auto* plain = qobject_cast<QLabel*>(gui::test::control_widget("winp", "image1"));
