@@ -132,6 +132,12 @@ TEST_F(DaySheetForms, NewDateMakesOneSheetAndOpeningItAgainMakesNothing) {
               (std::vector<std::string>{"floor 1", "kitchen", "floor 7"}));
     EXPECT_EQ(gui::get_property("winset", "text1", "value").number(), 0);
     EXPECT_EQ(gui::test::shown_text_utf8("winset", "text4"), "2010/01/17");
+    // Both forms are laid out right to left, switched only once all their controls existed.
+    for (const char* form : {"winday", "winset"}) {
+      EXPECT_TRUE(gui::test::form_info(form).right_to_left) << form;
+      for (const auto& c : gui::test::controls(form))
+        EXPECT_EQ(c.style_at_creation & gui::kExStyleLayoutRtl, 0u) << form << " " << c.name;
+    }
   });
   s.choose_menu("winset", kClose);
   open_sheet(s, kJan17, /*open_list=*/false);
