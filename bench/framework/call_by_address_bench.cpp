@@ -21,7 +21,9 @@ constexpr int kLargeTable = 10000;
 constexpr int kCallsPerRound = 20000;
 constexpr int kRounds = 5;
 
-std::string address(int i) { return "Circuits\\Main\\Branch\\Resistance" + std::to_string(i); }
+std::string address(int i) {
+  return "Circuits\\Main\\Branch\\Resistance" + std::to_string(i);
+}
 
 // A fresh framework whose server has `bindings` bound addresses; returns the last one.
 std::string bind_table(int bindings) {
@@ -55,9 +57,8 @@ void BM_CallrLargeAgainstSmallTable(benchmark::State& state) {
     for (int round = 0; round < kRounds; ++round) {
       best_small = std::min(best_small, callr_cost(kSmallTable));
       best_large = std::min(best_large, callr_cost(kLargeTable));
-      best_direct = std::min(best_direct, nanoseconds_per_call([] {
-                               benchmark::DoNotOptimize(rt::call("BENCH_R"));
-                             }));
+      best_direct = std::min(
+          best_direct, nanoseconds_per_call([] { benchmark::DoNotOptimize(rt::call("BENCH_R")); }));
     }
     small = best_small;
     large = best_large;

@@ -12,9 +12,13 @@ Frame::Frame(std::string name) : index_(frames().size()) {
   frames().push_back(FrameData{std::move(name), 0, {}});
 }
 
-Frame::~Frame() { frames().resize(index_); }
+Frame::~Frame() {
+  frames().resize(index_);
+}
 
-void Frame::line(int n) { frames()[index_].line = n; }
+void Frame::line(int n) {
+  frames()[index_].line = n;
+}
 
 StackLevel proc_level(size_t level) {
   auto& f = frames();
@@ -23,6 +27,8 @@ StackLevel proc_level(size_t level) {
   return {d.name, d.line};
 }
 
-size_t stack_depth() { return frames().size() - 1; }
+size_t stack_depth() {
+  return frames().size() - 1;
+}
 
 }  // namespace rt

@@ -16,7 +16,9 @@ FileFault& fault_slot() {
 }
 }  // namespace
 
-void set_file_fault(FileFault fault) { fault_slot() = std::move(fault); }
+void set_file_fault(FileFault fault) {
+  fault_slot() = std::move(fault);
+}
 
 bool file_fault(std::string_view op, std::string_view path) {
   return fault_slot() && fault_slot()(op, path);
@@ -30,7 +32,7 @@ std::string host_path(std::string_view path) {
 }
 
 bool file_exists(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(host_path(path).c_str(), &st) == 0;
 }
 
@@ -101,6 +103,8 @@ long fseek_end(int handle) {
   return static_cast<long>(::lseek(handle, 0, SEEK_END));
 }
 
-bool fclose(int handle) { return handle > 0 && ::close(handle) == 0; }
+bool fclose(int handle) {
+  return handle > 0 && ::close(handle) == 0;
+}
 
 }  // namespace rt

@@ -20,8 +20,8 @@ std::optional<std::string> read_file(std::string_view path);
 bool write_file_atomic(std::string_view path, std::string_view bytes);
 
 // Handles: a positive number, or -1 on failure.
-int fcreate(std::string_view path);           // creates or empties
-int fopen_rw(std::string_view path);          // read and write, the file must exist
+int fcreate(std::string_view path);   // creates or empties
+int fopen_rw(std::string_view path);  // read and write, the file must exist
 long fwrite(int handle, std::string_view bytes);
 long fseek_end(int handle);
 bool fclose(int handle);

@@ -16,7 +16,7 @@ using Method = std::function<Value(const Value& self, std::span<const Value> arg
 
 struct Class {
   std::string name;
-  std::vector<std::string> members;  // data member names, upper-cased
+  std::vector<std::string> members;                     // data member names, upper-cased
   std::vector<std::pair<std::string, Method>> methods;  // upper-cased message names, in order
 
   // Position of a data member (0-based), or -1.

@@ -23,7 +23,9 @@ void define_routine(std::string_view name, Routine routine) {
   registry()[upper(trim(name))] = std::move(routine);
 }
 
-bool routine_exists(std::string_view name) { return registry().count(upper(trim(name))) != 0; }
+bool routine_exists(std::string_view name) {
+  return registry().count(upper(trim(name))) != 0;
+}
 
 Value call(std::string_view name, std::span<const Value> args) {
   std::string key = upper(trim(name));
@@ -46,6 +48,8 @@ void mark_start_routine(std::string_view name) {
   if (start_name().empty()) start_name() = upper(trim(name));
 }
 
-const std::string& start_routine() { return start_name(); }
+const std::string& start_routine() {
+  return start_name();
+}
 
 }  // namespace rt

@@ -35,7 +35,9 @@ std::string pad_left(std::string_view s, size_t width);
 std::string to_utf8(std::string_view cp1256);
 std::string from_utf8(std::string_view utf8, char replacement = '?');
 // A source literal written in UTF-8, converted once.
-inline std::string ar(std::string_view utf8) { return from_utf8(utf8); }
+inline std::string ar(std::string_view utf8) {
+  return from_utf8(utf8);
+}
 inline std::string ar(std::u8string_view utf8) {
   return from_utf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }

@@ -19,7 +19,9 @@ double Value::number() const {
   return p ? *p : 0.0;
 }
 
-long long Value::integer() const { return static_cast<long long>(std::trunc(number())); }
+long long Value::integer() const {
+  return static_cast<long long>(std::trunc(number()));
+}
 
 const std::string& Value::text() const {
   static const std::string empty;
@@ -50,9 +52,13 @@ const ObjectRef& Value::object() const {
   return p ? *p : none;
 }
 
-bool same(const Value& a, const Value& b) { return a.v_ == b.v_; }
+bool same(const Value& a, const Value& b) {
+  return a.v_ == b.v_;
+}
 
-Value make_list(List items) { return Value(std::make_shared<List>(std::move(items))); }
+Value make_list(List items) {
+  return Value(std::make_shared<List>(std::move(items)));
+}
 
 Value make_block(std::function<Value(std::span<const Value>)> fn, std::string text) {
   return Value(std::make_shared<Block>(Block{std::move(fn), std::move(text)}));
