@@ -6,6 +6,7 @@
 #include "errors/error_object.h"
 #include "errors/html_log.h"
 #include "errors/kit_link.h"
+#include "errors/number_text.h"
 #include "errors/step_map.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/call_stack.h"
@@ -40,9 +41,6 @@ struct HandlingGuard {
   HandlingGuard& operator=(const HandlingGuard&) = delete;
 };
 
-std::string number_text(long long n) {
-  return rt::trim(rt::str(static_cast<double>(n)));
-}
 std::string today_text() {
   return rt::dtoc(rt::today());
 }

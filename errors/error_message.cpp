@@ -1,14 +1,9 @@
 #include "errors/error_message.h"
 
+#include "errors/number_text.h"
 #include "platform/runtime/text.h"
 
 namespace errsys {
-
-namespace {
-std::string number_text(double n) {
-  return rt::trim(rt::str(n));
-}
-}  // namespace
 
 std::string ERRORMESSAGE(const rt::Error& e) {
   std::string out = e.severity > rt::kSeverityWarning ? "Error" : "Warning";

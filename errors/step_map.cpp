@@ -1,5 +1,6 @@
 #include "errors/step_map.h"
 
+#include "errors/number_text.h"
 #include "errors/step_map_data.h"
 #include "framework/core/state.h"
 #include "platform/runtime/text.h"
@@ -12,9 +13,6 @@ std::string key(std::string_view s) {
   return rt::upper(rt::trim(s));
 }
 
-std::string number_text(int64_t n) {
-  return rt::trim(rt::str(static_cast<double>(n)));
-}
 }  // namespace
 
 size_t QZ_ESARES(std::string_view address, int64_t base_line) {

@@ -38,9 +38,12 @@ int32_t number_word(const rt::Value& v, std::string_view operation) {
 // An argument word of a by-name caller: nil is 0, a logical 1 or 0, a number its value.
 int32_t value_word(const rt::Value& v, std::string_view operation) {
   switch (v.type()) {
-    case rt::Type::Nil: return 0;
-    case rt::Type::Logical: return v.logical() ? 1 : 0;
-    case rt::Type::Number: return number_word(v, operation);
+    case rt::Type::Nil:
+      return 0;
+    case rt::Type::Logical:
+      return v.logical() ? 1 : 0;
+    case rt::Type::Number:
+      return number_word(v, operation);
     default:
       rt::fail(rt::kErrArg, 1003, "Argument is neither a number nor a text",
                std::string(operation));
@@ -139,18 +142,24 @@ void DLLRINGFREE() {
   }
 }
 
-int32_t STRPTR(std::string_view text) { return win32::text_handle(text); }
+int32_t STRPTR(std::string_view text) {
+  return win32::text_handle(text);
+}
 
-win32::LibraryHandle ring_slot(size_t slot) { return ring().slots.at(slot); }
-size_t ring_position() { return ring().position; }
+win32::LibraryHandle ring_slot(size_t slot) {
+  return ring().slots.at(slot);
+}
+size_t ring_position() {
+  return ring().position;
+}
 
 void register_routines() {
   rt::define_routine("CALLDLL32", [](std::span<const rt::Value> args) { return CALLDLL32(args); });
   auto engine = [](std::string_view name) {
     return [name](std::span<const rt::Value> args) -> rt::Value {
       const size_t count = word_count(rt::arg(args, 2), name);
-      const Words w = words_from_numbers(args.size() > 3 ? args.subspan(3) : args.subspan(0, 0),
-                                         name);
+      const Words w =
+          words_from_numbers(args.size() > 3 ? args.subspan(3) : args.subspan(0, 0), name);
       return DLLCALLENGINE(rt::arg(args, 0).text(), rt::arg(args, 1).text(), count, w);
     };
   };

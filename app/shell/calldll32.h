@@ -16,7 +16,7 @@ namespace hdll {
 
 inline constexpr int32_t kFunctionNotFound = -2000;
 inline constexpr size_t kMaxWords = win32::kMaxParams;  // argument words after the two names
-inline constexpr size_t kMaxArgs = kMaxWords + 2;      // CALLDLL32 calls nothing beyond this
+inline constexpr size_t kMaxArgs = kMaxWords + 2;       // CALLDLL32 calls nothing beyond this
 inline constexpr size_t kRingSlots = 256;
 // The decorated names ("A" suffix, "_" prefix) are formed in a 256-byte buffer.
 inline constexpr size_t kNameBuffer = 256;

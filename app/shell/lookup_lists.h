@@ -11,10 +11,10 @@ namespace app {
 inline constexpr size_t kSurveillancePosts = 18;
 
 // Item texts in index order.
-const std::vector<std::string>& branch_items();    // BRANCHARR, 4 items
-const std::vector<std::string>& grade_items();     // DARAGAARR, 2 items
-const std::vector<std::string>& vacation_items();  // VACATIONARR, 2 items
+const std::vector<std::string>& branch_items();      // BRANCHARR, 4 items
+const std::vector<std::string>& grade_items();       // DARAGAARR, 2 items
+const std::vector<std::string>& vacation_items();    // VACATIONARR, 2 items
 const std::vector<std::string>& task_class_items();  // HARARR, 2 items
-const std::vector<std::string>& post_items();      // SELAHARR, 18 items
+const std::vector<std::string>& post_items();        // SELAHARR, 18 items
 
 }  // namespace app

@@ -58,7 +58,9 @@ gui::Action send_to(std::string variable, std::string message) {
 
 }  // namespace
 
-void SYS_EXIT() { gui::do_method(kMainWindow, "Release"); }
+void SYS_EXIT() {
+  gui::do_method(kMainWindow, "Release");
+}
 
 void define_main_window(ProcedureLines& lines) {
   const gui::Action exit_action = [] { rt::call("SYS_EXIT"); };

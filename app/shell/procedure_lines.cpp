@@ -10,6 +10,8 @@ ProcedureLines::ProcedureLines(std::string_view routine, int base_line) : base_(
   index_ = rt::frames().size() - 1;
 }
 
-void ProcedureLines::at(int relative_line) { rt::frames()[index_].line = base_ + relative_line; }
+void ProcedureLines::at(int relative_line) {
+  rt::frames()[index_].line = base_ + relative_line;
+}
 
 }  // namespace app

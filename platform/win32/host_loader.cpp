@@ -17,12 +17,24 @@ int32_t call_host(void* fn, std::span<const intptr_t> p) {
   using W = intptr_t;
   intptr_t r = 0;
   switch (p.size()) {
-    case 0: r = reinterpret_cast<W (*)()>(fn)(); break;
-    case 1: r = reinterpret_cast<W (*)(W)>(fn)(p[0]); break;
-    case 2: r = reinterpret_cast<W (*)(W, W)>(fn)(p[0], p[1]); break;
-    case 3: r = reinterpret_cast<W (*)(W, W, W)>(fn)(p[0], p[1], p[2]); break;
-    case 4: r = reinterpret_cast<W (*)(W, W, W, W)>(fn)(p[0], p[1], p[2], p[3]); break;
-    case 5: r = reinterpret_cast<W (*)(W, W, W, W, W)>(fn)(p[0], p[1], p[2], p[3], p[4]); break;
+    case 0:
+      r = reinterpret_cast<W (*)()>(fn)();
+      break;
+    case 1:
+      r = reinterpret_cast<W (*)(W)>(fn)(p[0]);
+      break;
+    case 2:
+      r = reinterpret_cast<W (*)(W, W)>(fn)(p[0], p[1]);
+      break;
+    case 3:
+      r = reinterpret_cast<W (*)(W, W, W)>(fn)(p[0], p[1], p[2]);
+      break;
+    case 4:
+      r = reinterpret_cast<W (*)(W, W, W, W)>(fn)(p[0], p[1], p[2], p[3]);
+      break;
+    case 5:
+      r = reinterpret_cast<W (*)(W, W, W, W, W)>(fn)(p[0], p[1], p[2], p[3], p[4]);
+      break;
     case 6:
       r = reinterpret_cast<W (*)(W, W, W, W, W, W)>(fn)(p[0], p[1], p[2], p[3], p[4], p[5]);
       break;

@@ -22,8 +22,12 @@ LibraryLoader* set_loader(LibraryLoader* replacement) {
   return previous;
 }
 
-LibraryHandle GetModuleHandleA(std::string_view name) { return loader().get_module_handle(name); }
-LibraryHandle LoadLibraryA(std::string_view name) { return loader().load_library(name); }
+LibraryHandle GetModuleHandleA(std::string_view name) {
+  return loader().get_module_handle(name);
+}
+LibraryHandle LoadLibraryA(std::string_view name) {
+  return loader().load_library(name);
+}
 Proc GetProcAddress(LibraryHandle library, std::string_view name) {
   if (library == 0) return {};
   return loader().get_proc_address(library, name);

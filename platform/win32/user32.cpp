@@ -26,7 +26,8 @@ Proc user32_proc(std::string_view name) {
     return i < p.size() ? static_cast<int32_t>(p[i]) : 0;
   };
   if (name == "GetWindowLongA") {
-    return [param](std::span<const intptr_t> p) { return GetWindowLongA(param(p, 0), param(p, 1)); };
+    return
+        [param](std::span<const intptr_t> p) { return GetWindowLongA(param(p, 0), param(p, 1)); };
   }
   if (name == "SetWindowLongA") {
     return [param](std::span<const intptr_t> p) {

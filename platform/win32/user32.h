@@ -10,7 +10,7 @@
 namespace win32 {
 
 inline constexpr int kGwlExStyle = -20;
-inline constexpr int32_t kWsExLayoutRtl = 4194304;       // the form lays itself out right to left
+inline constexpr int32_t kWsExLayoutRtl = 4194304;        // the form lays itself out right to left
 inline constexpr int32_t kWsExNoInheritLayout = 1048576;  // its children keep left to right
 
 // The handle the built-in library answers to; no host library handle is ever this small.

@@ -14,8 +14,12 @@ class User32Test : public ::testing::Test {
  protected:
   void SetUp() override {
     gui::kit_init();
-    gui::define_window({.name = "winstyle", .title = "t", .width = 200, .height = 100,
-                        .kind = gui::WindowKind::Main, .parent = ""});
+    gui::define_window({.name = "winstyle",
+                        .title = "t",
+                        .width = 200,
+                        .height = 100,
+                        .kind = gui::WindowKind::Main,
+                        .parent = ""});
     gui::define_label("winstyle", {.name = "lbl1", .width = 50, .height = 20, .caption = "x"});
     gui::end_window();
     handle_ = gui::form_handle("winstyle");

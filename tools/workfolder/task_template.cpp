@@ -23,7 +23,7 @@ std::vector<TemplateItem> task_template() {
     items.push_back({post_codes()[i], rt::trim(posts[i]), kSurveillanceType});
   }
   const std::u8string_view administration[] = {u8"ادارة مدخل الفندق", u8"ادارة مطبخ الفندق",
-                                                u8"ادارة مخازن الفندق", u8"ادارة الحجز فى الفندق"};
+                                               u8"ادارة مخازن الفندق", u8"ادارة الحجز فى الفندق"};
   int code = kFirstAdministrationCode;
   for (std::u8string_view text : administration) {
     items.push_back({code++, rt::ar(text), kAdministrationType});

@@ -10,9 +10,9 @@
 namespace workfolder {
 
 struct Outcome {
-  std::vector<std::string> made;     // files written, relative to the folder
-  std::vector<std::string> kept;     // files that existed and were left alone
-  std::vector<std::string> failed;   // files that could not be written
+  std::vector<std::string> made;    // files written, relative to the folder
+  std::vector<std::string> kept;    // files that existed and were left alone
+  std::vector<std::string> failed;  // files that could not be written
   bool ok() const { return failed.empty(); }
 };
 

@@ -20,7 +20,9 @@ namespace {
 using test::FakeLibraryLoader;
 using test::ScopedLoader;
 
-rt::Value calldll32(std::vector<rt::Value> args) { return hdll::CALLDLL32(args); }
+rt::Value calldll32(std::vector<rt::Value> args) {
+  return hdll::CALLDLL32(args);
+}
 
 class CallDll32Test : public ::testing::Test {
  protected:
@@ -61,7 +63,8 @@ TEST_P(NameLookupTest, ReachesTheFirstNameThatIsExported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameLookupTest,
-                         ::testing::Values(LookupCase{"Plain", "Plain"}, LookupCase{"Wide", "WideA"},
+                         ::testing::Values(LookupCase{"Plain", "Plain"},
+                                           LookupCase{"Wide", "WideA"},
                                            LookupCase{"Under", "_Under"},
                                            LookupCase{"Both", "Both"}));
 
@@ -183,7 +186,8 @@ TEST_F(LibraryRingTest, FirstLoadGoesToSlotOneAndThe256thToSlotZero) {
   const size_t start = hdll::ring_position();
   const win32::LibraryHandle first = hdll::DLLRINGLOAD("LIB0.DLL");
   EXPECT_EQ(hdll::ring_slot((start + 1) % hdll::kRingSlots), first);
-  for (size_t i = 1; i < hdll::kRingSlots; ++i) hdll::DLLRINGLOAD("LIB" + std::to_string(i) + ".DLL");
+  for (size_t i = 1; i < hdll::kRingSlots; ++i)
+    hdll::DLLRINGLOAD("LIB" + std::to_string(i) + ".DLL");
   EXPECT_EQ(hdll::ring_position(), start);
 }
 

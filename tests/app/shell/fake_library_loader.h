@@ -12,8 +12,8 @@
 namespace test {
 
 struct CallRecord {
-  std::string function;              // the export that was called
-  std::vector<intptr_t> params;      // what it received
+  std::string function;          // the export that was called
+  std::vector<intptr_t> params;  // what it received
 };
 
 class FakeLibraryLoader : public win32::LibraryLoader {

@@ -5,6 +5,7 @@
 #include "platform/gui/kit_state.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "tests/app/shell/temp_folder.h"
 #include "tools/workfolder/work_folder.h"
 
 namespace fs = std::filesystem;
@@ -13,10 +14,7 @@ namespace test {
 
 void ProgramFixture::SetUp() {
   gui::kit_init();  // the pictures of the working folder are drawn with Qt
-  folder_ = fs::temp_directory_path() /
-            ("hotel-program-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(folder_);
+  folder_ = fresh_temp_folder("hotel-program");
   ASSERT_TRUE(workfolder::make_work_folder(folder_).ok());
   previous_folder_ = fs::current_path();
   fs::current_path(folder_);
@@ -44,6 +42,8 @@ std::string ProgramFixture::failures(const gui::test::Scenario& s) {
   return all;
 }
 
-std::string w(std::u8string_view utf8) { return rt::ar(utf8); }
+std::string w(std::u8string_view utf8) {
+  return rt::ar(utf8);
+}
 
 }  // namespace test

@@ -3,11 +3,12 @@
 // main window still comes up and the first process goes on undisturbed.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/gui/kit_state.h"
 #include "tests/app/shell/child_process.h"
+#include "tests/app/shell/temp_folder.h"
 #include "tools/workfolder/work_folder.h"
 
 namespace fs = std::filesystem;
@@ -26,19 +27,10 @@ std::string joined(const std::vector<std::string>& lines) {
 
 class ProgramProcessTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "program_process_test";
-      static char* argv[] = {name, nullptr};
-      static QGuiApplication app(argc, argv);
-    }
-  }
+  // The pictures of the working folder are drawn with Qt.
+  static void SetUpTestSuite() { gui::kit_init(); }
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("hotel-process-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = test::fresh_temp_folder("hotel-process");
     ASSERT_TRUE(workfolder::make_work_folder(folder_).ok());
   }
   void TearDown() override { fs::remove_all(folder_); }

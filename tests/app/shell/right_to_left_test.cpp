@@ -19,8 +19,12 @@ class RightToLeftTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gui::kit_init();
-    gui::define_window({.name = "winrtl", .title = "t", .width = 300, .height = 200,
-                        .kind = gui::WindowKind::Main, .parent = ""});
+    gui::define_window({.name = "winrtl",
+                        .title = "t",
+                        .width = 300,
+                        .height = 200,
+                        .kind = gui::WindowKind::Main,
+                        .parent = ""});
     gui::define_label("winrtl", {.name = "lbl1", .width = 80, .height = 20, .caption = "x"});
     gui::end_window();
     handle_ = gui::form_handle("winrtl");

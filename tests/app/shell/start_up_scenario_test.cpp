@@ -28,60 +28,62 @@ class StartUpScenarioTest : public test::ProgramFixture {};
 
 TEST_F(StartUpScenarioTest, MainWindowIsAsTabled) {
   gui::test::Scenario s;
-  s.check([] {
-    const gui::test::FormInfo f = gui::test::form_info("win1");
-    EXPECT_EQ(f.title, w(u8"برنامج مهام عمال الفندق"));
-    EXPECT_EQ(f.width, 300);
-    EXPECT_EQ(f.height, 500);
-    EXPECT_EQ(f.back, (gui::Colour{64, 128, 128}));
-    EXPECT_TRUE(f.no_minimize);
-    EXPECT_TRUE(f.no_maximize);
-    EXPECT_TRUE(f.no_size);
-    EXPECT_FALSE(f.no_sysmenu);
-    EXPECT_FALSE(f.topmost);
-    EXPECT_TRUE(f.main);
-    EXPECT_TRUE(f.visible);
-    EXPECT_EQ(f.icon, "ZELDICON");
+  s.check(
+      [] {
+        const gui::test::FormInfo f = gui::test::form_info("win1");
+        EXPECT_EQ(f.title, w(u8"برنامج مهام عمال الفندق"));
+        EXPECT_EQ(f.width, 300);
+        EXPECT_EQ(f.height, 500);
+        EXPECT_EQ(f.back, (gui::Colour{64, 128, 128}));
+        EXPECT_TRUE(f.no_minimize);
+        EXPECT_TRUE(f.no_maximize);
+        EXPECT_TRUE(f.no_size);
+        EXPECT_FALSE(f.no_sysmenu);
+        EXPECT_FALSE(f.topmost);
+        EXPECT_TRUE(f.main);
+        EXPECT_TRUE(f.visible);
+        EXPECT_EQ(f.icon, "ZELDICON");
 
-    struct Entry {
-      int level;
-      MenuEntryKind kind;
-      std::string caption;
-    };
-    const std::vector<Entry> expected = {
-        {1, MenuEntryKind::Popup, w(u8"ملف")},
-        {2, MenuEntryKind::Item, w(u8"خروج")},
-        {1, MenuEntryKind::Popup, w(u8"تسجيل البيانات")},
-        {2, MenuEntryKind::Popup, w(u8"الافراد العاملين فى الفندق")},
-        {3, MenuEntryKind::Item, w(u8"تسجيل بيانات فرد جديد")},
-        {3, MenuEntryKind::Separator, ""},
-        {3, MenuEntryKind::Item, w(u8"البحث عن فرد")},
-        {3, MenuEntryKind::Separator, ""},
-        {2, MenuEntryKind::Item, w(u8"يومية مهام عمال الفندق")},
-        {2, MenuEntryKind::Separator, ""},
-    };
-    const auto menu = gui::test::menu_entries("win1");
-    ASSERT_EQ(menu.size(), expected.size());
-    for (size_t i = 0; i < menu.size(); ++i) {
-      EXPECT_EQ(menu[i].level, expected[i].level) << i;
-      EXPECT_EQ(menu[i].kind, expected[i].kind) << i;
-      EXPECT_EQ(menu[i].caption, expected[i].caption) << i;
-      EXPECT_TRUE(menu[i].enabled) << i;
-      EXPECT_FALSE(menu[i].checked) << i;
-    }
+        struct Entry {
+          int level;
+          MenuEntryKind kind;
+          std::string caption;
+        };
+        const std::vector<Entry> expected = {
+            {1, MenuEntryKind::Popup, w(u8"ملف")},
+            {2, MenuEntryKind::Item, w(u8"خروج")},
+            {1, MenuEntryKind::Popup, w(u8"تسجيل البيانات")},
+            {2, MenuEntryKind::Popup, w(u8"الافراد العاملين فى الفندق")},
+            {3, MenuEntryKind::Item, w(u8"تسجيل بيانات فرد جديد")},
+            {3, MenuEntryKind::Separator, ""},
+            {3, MenuEntryKind::Item, w(u8"البحث عن فرد")},
+            {3, MenuEntryKind::Separator, ""},
+            {2, MenuEntryKind::Item, w(u8"يومية مهام عمال الفندق")},
+            {2, MenuEntryKind::Separator, ""},
+        };
+        const auto menu = gui::test::menu_entries("win1");
+        ASSERT_EQ(menu.size(), expected.size());
+        for (size_t i = 0; i < menu.size(); ++i) {
+          EXPECT_EQ(menu[i].level, expected[i].level) << i;
+          EXPECT_EQ(menu[i].kind, expected[i].kind) << i;
+          EXPECT_EQ(menu[i].caption, expected[i].caption) << i;
+          EXPECT_TRUE(menu[i].enabled) << i;
+          EXPECT_FALSE(menu[i].checked) << i;
+        }
 
-    const auto image = gui::test::control_info("win1", "image1");
-    EXPECT_EQ(image.kind, "PICTURE");
-    EXPECT_EQ(image.x, 0);
-    EXPECT_EQ(image.y, 0);
-    EXPECT_EQ(image.width, 300);
-    EXPECT_EQ(image.height, 500);
+        const auto image = gui::test::control_info("win1", "image1");
+        EXPECT_EQ(image.kind, "PICTURE");
+        EXPECT_EQ(image.x, 0);
+        EXPECT_EQ(image.y, 0);
+        EXPECT_EQ(image.width, 300);
+        EXPECT_EQ(image.height, 500);
 
-    EXPECT_EQ(gui::status_item_text("win1", "STATUSITEM"), w(u8"جاهز"));
-    EXPECT_TRUE(std::regex_match(gui::status_item_text("win1", gui::kClockItemName),
-                                 std::regex("([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]")))
-        << gui::status_item_text("win1", gui::kClockItemName);
-  }, "main window");
+        EXPECT_EQ(gui::status_item_text("win1", "STATUSITEM"), w(u8"جاهز"));
+        EXPECT_TRUE(std::regex_match(gui::status_item_text("win1", gui::kClockItemName),
+                                     std::regex("([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]")))
+            << gui::status_item_text("win1", gui::kClockItemName);
+      },
+      "main window");
   if (const char* dir = std::getenv("HOTEL_PICTURE_DIR")) {
     s.save_picture("win1", std::string(dir) + "/win1.png");
   }
@@ -93,16 +95,18 @@ TEST_F(StartUpScenarioTest, MainWindowIsAsTabled) {
 
 TEST_F(StartUpScenarioTest, MainWindowIsRightToLeftBeforeItsFirstControl) {
   gui::test::Scenario s;
-  s.check([] {
-    const auto controls = gui::test::controls("win1");
-    ASSERT_FALSE(controls.empty());
-    EXPECT_EQ(controls.front().name, "image1");
-    for (const auto& c : controls) {
-      EXPECT_EQ(c.style_at_creation & kBothBits, kBothBits) << c.name;
-      EXPECT_FALSE(c.right_to_left) << c.name;  // the children do not inherit the mirroring
-    }
-    EXPECT_TRUE(gui::test::form_info("win1").right_to_left);
-  }, "style bits");
+  s.check(
+      [] {
+        const auto controls = gui::test::controls("win1");
+        ASSERT_FALSE(controls.empty());
+        EXPECT_EQ(controls.front().name, "image1");
+        for (const auto& c : controls) {
+          EXPECT_EQ(c.style_at_creation & kBothBits, kBothBits) << c.name;
+          EXPECT_FALSE(c.right_to_left) << c.name;  // the children do not inherit the mirroring
+        }
+        EXPECT_TRUE(gui::test::form_info("win1").right_to_left);
+      },
+      "style bits");
   s.choose_menu("win1", kExit);
   EXPECT_EQ(run_program(s), 0);
   EXPECT_TRUE(s.ok()) << failures(s);
@@ -118,12 +122,15 @@ struct OpenedForm {
 
 TEST_F(StartUpScenarioTest, OtherFormsAreSwitchedOnlyAfterTheirControls) {
   const OpenedForm forms[] = {
-      {"AFRAD", {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"تسجيل بيانات فرد جديد"},
-       "winafrad", {u8"ملف", u8"إغلاق"}},
-      {"AFRAD", {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"البحث عن فرد"},
-       "winbrowse", {u8"ملف", u8"إغلاق"}},
-      {"THEDAY", {u8"تسجيل البيانات", u8"يومية مهام عمال الفندق"}, "winday",
+      {"AFRAD",
+       {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"تسجيل بيانات فرد جديد"},
+       "winafrad",
        {u8"ملف", u8"إغلاق"}},
+      {"AFRAD",
+       {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"البحث عن فرد"},
+       "winbrowse",
+       {u8"ملف", u8"إغلاق"}},
+      {"THEDAY", {u8"تسجيل البيانات", u8"يومية مهام عمال الفندق"}, "winday", {u8"ملف", u8"إغلاق"}},
   };
   gui::test::Scenario s;
   size_t opened = 0;
@@ -131,15 +138,17 @@ TEST_F(StartUpScenarioTest, OtherFormsAreSwitchedOnlyAfterTheirControls) {
     if (!rt::routine_exists(f.class_function)) continue;
     ++opened;
     s.choose_menu("win1", f.open);
-    s.check([name = std::string(f.form)] {
-      ASSERT_TRUE(gui::form_exists(name));
-      const auto controls = gui::test::controls(name);
-      EXPECT_FALSE(controls.empty()) << name;
-      for (const auto& c : controls) {
-        EXPECT_EQ(c.style_at_creation & kBothBits, 0u) << name << " " << c.name;
-      }
-      EXPECT_EQ(gui::ex_style(gui::form_handle(name)) & kBothBits, kBothBits) << name;
-    }, f.form);
+    s.check(
+        [name = std::string(f.form)] {
+          ASSERT_TRUE(gui::form_exists(name));
+          const auto controls = gui::test::controls(name);
+          EXPECT_FALSE(controls.empty()) << name;
+          for (const auto& c : controls) {
+            EXPECT_EQ(c.style_at_creation & kBothBits, 0u) << name << " " << c.name;
+          }
+          EXPECT_EQ(gui::ex_style(gui::form_handle(name)) & kBothBits, kBothBits) << name;
+        },
+        f.form);
     s.choose_menu(f.form, f.close);
   }
   if (opened == 0) GTEST_SKIP() << "no business class is part of the program yet";
@@ -150,72 +159,74 @@ TEST_F(StartUpScenarioTest, OtherFormsAreSwitchedOnlyAfterTheirControls) {
 
 TEST_F(StartUpScenarioTest, StateWhileTheMainWindowRuns) {
   gui::test::Scenario s;
-  s.check([] {
-    // The four tables in areas 1 to 4, thedetails current.
-    const char* aliases[] = {"afrad", "theday", "thelist", "thedetails"};
-    for (int area = 1; area <= 4; ++area) {
-      EXPECT_EQ(dbf::area_of(aliases[area - 1]), area) << aliases[area - 1];
-    }
-    EXPECT_EQ(dbf::current_area(), 4);
-    EXPECT_EQ(dbf::alias(), "THEDETAILS");
+  s.check(
+      [] {
+        // The four tables in areas 1 to 4, thedetails current.
+        const char* aliases[] = {"afrad", "theday", "thelist", "thedetails"};
+        for (int area = 1; area <= 4; ++area) {
+          EXPECT_EQ(dbf::area_of(aliases[area - 1]), area) << aliases[area - 1];
+        }
+        EXPECT_EQ(dbf::current_area(), 4);
+        EXPECT_EQ(dbf::alias(), "THEDETAILS");
 
-    EXPECT_EQ(rt::dtoc(rt::make_date(2010, 1, 17)), "2010/01/17");
-    EXPECT_TRUE(rt::century());
+        EXPECT_EQ(rt::dtoc(rt::make_date(2010, 1, 17)), "2010/01/17");
+        EXPECT_TRUE(rt::century());
 
-    EXPECT_TRUE(rt::public_var("TRUE").is_true());
-    EXPECT_TRUE(rt::public_var("FALSE").is_logical());
-    EXPECT_FALSE(rt::public_var("FALSE").logical());
+        EXPECT_TRUE(rt::public_var("TRUE").is_true());
+        EXPECT_TRUE(rt::public_var("FALSE").is_logical());
+        EXPECT_FALSE(rt::public_var("FALSE").logical());
 
-    // The lookup lists, seen by name from an action, with their exact texts.
-    struct ListCase {
-      const char* name;
-      const std::vector<std::string>& items;
-    };
-    const ListCase lists[] = {{"BRANCHARR", app::branch_items()},
-                              {"DARAGAARR", app::grade_items()},
-                              {"VACATIONARR", app::vacation_items()},
-                              {"HARARR", app::task_class_items()},
-                              {"SELAHARR", app::post_items()}};
-    for (const ListCase& l : lists) {
-      const rt::Value* v = rt::find_var(l.name);
-      ASSERT_TRUE(v && v->is_list()) << l.name;
-      ASSERT_EQ(rt::length(*v), l.items.size()) << l.name;
-      for (size_t i = 0; i < l.items.size(); ++i) {
-        EXPECT_EQ(rt::slot(*v, i + 1).text(), l.items[i]) << l.name << " " << i + 1;
-      }
-    }
-    EXPECT_EQ(rt::slot(*rt::find_var("BRANCHARR"), 4).text(), w(u8"ادارة الحجز"));
-    const rt::Value& posts = *rt::find_var("SELAHARR");
-    EXPECT_EQ(rt::slot(posts, 1).text(), w(u8" فرد اول مراقبة طابق 1"));
-    for (size_t i = 2; i <= 9; ++i) {
-      EXPECT_EQ(rt::slot(posts, i).text().substr(0, 3), "  " + w(u8"ف")) << i;
-    }
-    for (size_t i = 10; i <= 18; ++i) EXPECT_NE(rt::slot(posts, i).text()[0], ' ') << i;
+        // The lookup lists, seen by name from an action, with their exact texts.
+        struct ListCase {
+          const char* name;
+          const std::vector<std::string>& items;
+        };
+        const ListCase lists[] = {{"BRANCHARR", app::branch_items()},
+                                  {"DARAGAARR", app::grade_items()},
+                                  {"VACATIONARR", app::vacation_items()},
+                                  {"HARARR", app::task_class_items()},
+                                  {"SELAHARR", app::post_items()}};
+        for (const ListCase& l : lists) {
+          const rt::Value* v = rt::find_var(l.name);
+          ASSERT_TRUE(v && v->is_list()) << l.name;
+          ASSERT_EQ(rt::length(*v), l.items.size()) << l.name;
+          for (size_t i = 0; i < l.items.size(); ++i) {
+            EXPECT_EQ(rt::slot(*v, i + 1).text(), l.items[i]) << l.name << " " << i + 1;
+          }
+        }
+        EXPECT_EQ(rt::slot(*rt::find_var("BRANCHARR"), 4).text(), w(u8"ادارة الحجز"));
+        const rt::Value& posts = *rt::find_var("SELAHARR");
+        EXPECT_EQ(rt::slot(posts, 1).text(), w(u8" فرد اول مراقبة طابق 1"));
+        for (size_t i = 2; i <= 9; ++i) {
+          EXPECT_EQ(rt::slot(posts, i).text().substr(0, 3), "  " + w(u8"ف")) << i;
+        }
+        for (size_t i = 10; i <= 18; ++i) EXPECT_NE(rt::slot(posts, i).text()[0], ' ') << i;
 
-    for (const char* obj : {"AFRADOBJ", "DAYOBJ"}) EXPECT_NE(rt::find_var(obj), nullptr) << obj;
-    if (rt::routine_exists("AFRAD")) {
-      EXPECT_TRUE(rt::find_var("AFRADOBJ")->is_object());
-    }
-    if (rt::routine_exists("THEDAY")) {
-      EXPECT_TRUE(rt::find_var("DAYOBJ")->is_object());
-    }
+        for (const char* obj : {"AFRADOBJ", "DAYOBJ"}) EXPECT_NE(rt::find_var(obj), nullptr) << obj;
+        if (rt::routine_exists("AFRAD")) {
+          EXPECT_TRUE(rt::find_var("AFRADOBJ")->is_object());
+        }
+        if (rt::routine_exists("THEDAY")) {
+          EXPECT_TRUE(rt::find_var("DAYOBJ")->is_object());
+        }
 
-    // The program runs inside MAIN and the main circuit procedure, which waits at the activation
-    // of "win1" (relative line 87).
-    bool main_seen = false;
-    bool procedure_seen = false;
-    for (size_t level = 0; level < rt::stack_depth(); ++level) {
-      const rt::StackLevel l = rt::proc_level(level);
-      if (l.name == "R8555908324_1") {
-        procedure_seen = true;
-        EXPECT_EQ(l.line, 140);
-        EXPECT_FALSE(main_seen) << "MAIN must lie outside the main circuit procedure";
-      }
-      if (l.name == "MAIN") main_seen = true;
-    }
-    EXPECT_TRUE(procedure_seen);
-    EXPECT_TRUE(main_seen);
-  }, "state");
+        // The program runs inside MAIN and the main circuit procedure, which waits at the
+        // activation of "win1" (relative line 87).
+        bool main_seen = false;
+        bool procedure_seen = false;
+        for (size_t level = 0; level < rt::stack_depth(); ++level) {
+          const rt::StackLevel l = rt::proc_level(level);
+          if (l.name == "R8555908324_1") {
+            procedure_seen = true;
+            EXPECT_EQ(l.line, 140);
+            EXPECT_FALSE(main_seen) << "MAIN must lie outside the main circuit procedure";
+          }
+          if (l.name == "MAIN") main_seen = true;
+        }
+        EXPECT_TRUE(procedure_seen);
+        EXPECT_TRUE(main_seen);
+      },
+      "state");
   s.choose_menu("win1", kExit);
   EXPECT_EQ(run_program(s), 0);
   EXPECT_TRUE(s.ok()) << failures(s);

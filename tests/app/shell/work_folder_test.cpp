@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
@@ -13,8 +12,9 @@
 
 #include "app/shell/lookup_lists.h"
 #include "platform/dbf/table.h"
+#include "platform/gui/kit_state.h"
 #include "platform/runtime/text.h"
-#include "tools/workfolder/task_template.h"
+#include "tests/app/shell/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,20 +22,9 @@ namespace {
 
 class WorkFolderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "work_folder_test";
-      static char* argv[] = {name, nullptr};
-      static QGuiApplication app(argc, argv);
-    }
-  }
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("hotel-workfolder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-  }
+  // The pictures of the working folder are drawn with Qt.
+  static void SetUpTestSuite() { gui::kit_init(); }
+  void SetUp() override { folder_ = test::fresh_temp_folder("hotel-workfolder"); }
   void TearDown() override { fs::remove_all(folder_); }
 
   std::unique_ptr<dbf::Table> open(const std::string& file) {
@@ -77,10 +66,10 @@ struct FieldCase {
 TEST_F(WorkFolderTest, TablesCarryEveryFieldWithItsType) {
   workfolder::make_work_folder(folder_);
   std::vector<std::pair<std::string, char>> afrad = {
-      {"F_CODE", 'N'},   {"F_NAME", 'C'},    {"F_DARAGA", 'N'}, {"F_GROUP", 'N'},
-      {"F_VACATION", 'N'}, {"F_BRANCH", 'N'}, {"F_TAMAM", 'C'},  {"F_TAMAMN", 'C'},
-      {"F_OVER", 'C'},   {"F_DARAGAT", 'C'}, {"F_VACT", 'C'},   {"F_BRANCHT", 'C'},
-      {"F_LASTS", 'N'},  {"F_LASTH", 'N'},   {"F_LASTST", 'C'}, {"F_LASTHT", 'C'},
+      {"F_CODE", 'N'},     {"F_NAME", 'C'},    {"F_DARAGA", 'N'}, {"F_GROUP", 'N'},
+      {"F_VACATION", 'N'}, {"F_BRANCH", 'N'},  {"F_TAMAM", 'C'},  {"F_TAMAMN", 'C'},
+      {"F_OVER", 'C'},     {"F_DARAGAT", 'C'}, {"F_VACT", 'C'},   {"F_BRANCHT", 'C'},
+      {"F_LASTS", 'N'},    {"F_LASTH", 'N'},   {"F_LASTST", 'C'}, {"F_LASTHT", 'C'},
       {"F_OVERN", 'C'}};
   for (int i = 1; i <= 15; ++i) afrad.emplace_back("F_CHECK" + std::to_string(i), 'L');
   const FieldCase cases[] = {
@@ -88,8 +77,14 @@ TEST_F(WorkFolderTest, TablesCarryEveryFieldWithItsType) {
       {"theday.dbf", {{"F_DAYDATE", 'C'}, {"F_DAYSEL", 'N'}, {"F_DAYHAR", 'N'}, {"F_DAYVAC", 'N'}}},
       {"thelist.dbf", {{"F_BANCODE", 'N'}, {"F_BANTEXT", 'C'}, {"F_BANTYPE", 'N'}}},
       {"thedetails.dbf",
-       {{"F_DAYDATE", 'C'}, {"F_BANCODE", 'N'}, {"F_BANTEXT", 'C'}, {"F_BANTYPE", 'N'},
-        {"F_MAN1T", 'C'}, {"F_MAN1B", 'C'}, {"F_MAN2T", 'C'}, {"F_MAN2B", 'C'}}},
+       {{"F_DAYDATE", 'C'},
+        {"F_BANCODE", 'N'},
+        {"F_BANTEXT", 'C'},
+        {"F_BANTYPE", 'N'},
+        {"F_MAN1T", 'C'},
+        {"F_MAN1B", 'C'},
+        {"F_MAN2T", 'C'},
+        {"F_MAN2B", 'C'}}},
   };
   for (const FieldCase& c : cases) {
     auto t = open(c.file);
