@@ -21,7 +21,7 @@ constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 // A counter file marked read-only must stay as it is. The atomic replacement would otherwise go
 // round the mark (a rename needs only the folder), and the superuser ignores it anyway.
 bool marked_read_only(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(rt::host_path(path).c_str(), &st) == 0 && (st.st_mode & kAnyWriteBit) == 0;
 }
 

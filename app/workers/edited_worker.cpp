@@ -23,7 +23,9 @@ Remembered& remembered() {
   return r;
 }
 
-dbf::Table* afrad_table() { return dbf::table(dbf::area_of("afrad")); }
+dbf::Table* afrad_table() {
+  return dbf::table(dbf::area_of("afrad"));
+}
 
 }  // namespace
 
@@ -61,6 +63,8 @@ EditedWorker go_to_edited_worker() {
   return EditedWorker::Found;
 }
 
-void forget_edited_worker() { remembered() = Remembered{}; }
+void forget_edited_worker() {
+  remembered() = Remembered{};
+}
 
 }  // namespace app

@@ -36,5 +36,4 @@ gui::Action send_to_afradobj(std::string message) {
   return [message = std::move(message)] { rt::send(rt::read_name("AFRADOBJ"), message); };
 }
 
-
 }  // namespace app::workers_style

@@ -1,5 +1,6 @@
 // The search form "winbrowse": the workers in a grid, find and find next by words of the name,
 // and delete. The edit button's method lives with the edit form.
+#include <optional>
 #include <vector>
 
 #include "app/shell/name_match.h"
@@ -37,8 +38,8 @@ void define_search_form() {
   gui::end_menu();
   gui::do_method(kForm, "Center");
 
-  gui::define_picture(kForm, {.name = "image1", .x = 0, .y = 0, .width = 800, .height = 600,
-                              .file = kBackPicture});
+  gui::define_picture(
+      kForm, {.name = "image1", .x = 0, .y = 0, .width = 800, .height = 600, .file = kBackPicture});
   const auto column = [](std::u8string_view header, int width, const char* field) {
     return gui::BrowseColumn{rt::ar(header), width, field, gui::Align::Center};
   };
@@ -100,11 +101,29 @@ void define_search_form() {
   gui::end_window();
 }
 
+// The search box's text while find or find next scans the table. Nothing can change the box
+// during a scan (no events are handled meanwhile), so the text is read once per scan instead of
+// once per record; every scan reads it afresh.
+std::optional<rt::Value>& scan_text() {
+  static std::optional<rt::Value> text;
+  return text;
+}
+
+class ScanningWithBoxText {
+ public:
+  ScanningWithBoxText() { scan_text() = gui::get_property(kForm, "textname", "value"); }
+  ~ScanningWithBoxText() { scan_text().reset(); }
+  ScanningWithBoxText(const ScanningWithBoxText&) = delete;
+  ScanningWithBoxText& operator=(const ScanningWithBoxText&) = delete;
+};
+
 // The locate condition of find, remembered by the work area for find next: it reads the search
-// box anew for every record it tests.
+// box anew for every record it tests (the scan's text, or the box itself outside a scan).
 rt::Value name_condition() {
   return rt::make_block([](std::span<const rt::Value>) {
-    return STARFIND(gui::get_property(kForm, "textname", "value"), dbf::get("F_NAME"));
+    const std::optional<rt::Value>& text = scan_text();
+    return STARFIND(text ? *text : gui::get_property(kForm, "textname", "value"),
+                    dbf::get("F_NAME"));
   });
 }
 
@@ -139,14 +158,20 @@ rt::Value AFRAD_CLOSEWINBROWSE(const rt::Value& self) {
 
 rt::Value AFRAD_FIND(const rt::Value&) {
   dbf::select_alias("afrad");
-  dbf::locate(name_condition());
+  {
+    ScanningWithBoxText scanning;
+    dbf::locate(name_condition());
+  }
   show_locate_result(u8"الاسم المطلوب البحث عنه غير موجود");
   return 0;
 }
 
 rt::Value AFRAD_FINDCONT(const rt::Value&) {
   dbf::select_alias("afrad");
-  dbf::continue_locate();
+  {
+    ScanningWithBoxText scanning;
+    dbf::continue_locate();
+  }
   show_locate_result(u8"لايوجد نتائج اخرى");
   return 0;
 }

@@ -135,8 +135,8 @@ void define_worker_form(const WorkerFormVariant& v) {
   gui::do_method(v.name, "Center");
 
   const std::string& f = v.name;
-  gui::define_picture(f, {.name = "image1", .x = 0, .y = 0, .width = 800, .height = 600,
-                          .file = kBackPicture});
+  gui::define_picture(
+      f, {.name = "image1", .x = 0, .y = 0, .width = 800, .height = 600, .file = kBackPicture});
   label(f, "lblname", 645, 220, 40, 30, rt::ar(u8"الفرع"));
   text_box(f, "textname", 300, 8, 340, 30, kWhite, kBlack);
   label(f, "lbldaraga", 645, 59, 50, 30, rt::ar(u8"الدرجة"));

@@ -10,12 +10,12 @@
 namespace app {
 
 struct WorkerFormVariant {
-  std::string name;           // "winafrad" or "winafradedt"
-  std::string title;          // Windows-1256
-  gui::Action on_init;        // none on the new-worker form
-  gui::Action save;           // menu item "حفظ"
-  gui::Action close;          // menu item "إغلاق", also a close through the window system
-  std::string check1;         // captions that differ, Windows-1256
+  std::string name;     // "winafrad" or "winafradedt"
+  std::string title;    // Windows-1256
+  gui::Action on_init;  // none on the new-worker form
+  gui::Action save;     // menu item "حفظ"
+  gui::Action close;    // menu item "إغلاق", also a close through the window system
+  std::string check1;   // captions that differ, Windows-1256
   std::string check4;
   std::string check6;
   std::string check13;

@@ -21,12 +21,15 @@ struct Binding {
 // Controls and fields in the order the saves write them and the load reads them.
 const std::vector<Binding>& worker_bindings() {
   static const std::vector<Binding> bindings = [] {
-    std::vector<Binding> b = {{"textname", "F_NAME"},   {"list1", "F_DARAGA"},
-                              {"textgroup", "F_GROUP"}, {"list3", "F_VACATION"},
+    std::vector<Binding> b = {{"textname", "F_NAME"},
+                              {"list1", "F_DARAGA"},
+                              {"textgroup", "F_GROUP"},
+                              {"list3", "F_VACATION"},
                               {"list2", "F_BRANCH"}};
     for (int i = 1; i <= kCheckBoxes; ++i)
       b.push_back({"check" + std::to_string(i), "F_CHECK" + std::to_string(i)});
-    b.insert(b.end(), {{"texttamam", "F_TAMAM"}, {"texttamam2", "F_TAMAMN"}, {"textover", "F_OVER"}});
+    b.insert(b.end(),
+             {{"texttamam", "F_TAMAM"}, {"texttamam2", "F_TAMAMN"}, {"textover", "F_OVER"}});
     return b;
   }();
   return bindings;
@@ -66,7 +69,9 @@ void store_worker_controls(std::string_view form) {
   for (const Binding& b : worker_bindings()) store(form, b);
 }
 
-void store_over_notes(std::string_view form) { store(form, kOverNotes); }
+void store_over_notes(std::string_view form) {
+  store(form, kOverNotes);
+}
 
 void store_index_texts() {
   for (const IndexText& t : kIndexTexts) store_texts(t);

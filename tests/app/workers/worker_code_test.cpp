@@ -96,9 +96,8 @@ TEST_F(WorkerCode, FailedReplacementLeavesTheOldCountWhole) {
   for (const char* failing_op : {"create", "write", "rename"}) {
     SCOPED_TRACE(failing_op);
     write_counter("        41");
-    rt::set_file_fault([failing_op](std::string_view op, std::string_view) {
-      return op == failing_op;
-    });
+    rt::set_file_fault(
+        [failing_op](std::string_view op, std::string_view) { return op == failing_op; });
     EXPECT_EQ(app::GETNEWCODE().number(), 42);
     EXPECT_EQ(counter(), "        41");
     rt::set_file_fault(nullptr);
