@@ -13,6 +13,7 @@
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/kit.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/eval.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/object.h"
@@ -121,6 +122,10 @@ WorkersScene::WorkersScene() {
   rt::public_var("FALSE") = false;
   gui::kit_init();
 
+  // A fatal kit error ends the program; here it must fail the test instead of ending it quietly.
+  rt::set_exit_function(
+      [](int code) { ADD_FAILURE() << "the program ended with exit code " << code; });
+
   frame_ = std::make_unique<rt::Frame>("R8555908324_1");
   dbf::select_free();
   EXPECT_TRUE(dbf::use("data\\afrad.dbf"));
@@ -130,7 +135,6 @@ WorkersScene::WorkersScene() {
   rt::set_private("VACATIONARR", list_of(app::vacation_items()));
   rt::set_private("HARARR", list_of(app::task_class_items()));
   rt::set_private("SELAHARR", list_of(app::post_items()));
-  define_stand_in_main_window();
 }
 
 WorkersScene::~WorkersScene() {
@@ -142,6 +146,7 @@ WorkersScene::~WorkersScene() {
 }
 
 void WorkersScene::run(Scenario& s) {
+  if (!gui::form_exists("win1")) define_stand_in_main_window();
   s.check([] { gui::do_method("win1", "Release"); }, "release win1");
   s.run([] { gui::activate("win1"); });
   EXPECT_TRUE(s.ok()) << ::testing::PrintToString(s.failures());

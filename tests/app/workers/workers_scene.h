@@ -1,7 +1,8 @@
 // WorkersScene sets up what the workers register needs the way the main circuit procedure does,
 // without the rest of the program: TRUE and FALSE, the five lookup lists and AFRADOBJ as privates
 // of a running routine, the table afrad open exclusively in a fresh temporary working folder, and
-// a stand-in main window "win1" whose menu sends window and browse to AFRADOBJ. Everything is
+// a stand-in main window "win1" whose menu sends window and browse to AFRADOBJ, made anew
+// for each scenario. Everything is
 // closed and removed when the test ends.
 #pragma once
 
