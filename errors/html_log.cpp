@@ -7,6 +7,12 @@
 namespace errsys {
 
 namespace {
+// The log path is a text of the system (Windows-1256, like every path the kit hands out); the
+// host names its files in UTF-8, so a folder with an Arabic name must be converted to be found.
+std::string host_name(std::string_view path) {
+  return rt::to_utf8(path);
+}
+
 // Writes go out only for an open handle while the log is switched on.
 bool writable(int handle) {
   return handle > 0 && kit_log_switch();
@@ -17,11 +23,11 @@ int HTML_ERRORLOG() {
   int handle = -1;
   if (!kit_log_switch()) return handle;
   const std::string path = kit_log_path();
-  if (!rt::file_exists(path)) {
+  if (!rt::file_exists(host_name(path))) {
     handle = HTML_INI(path, kLogTitle);
     if (handle > 0) HTML_LINE(handle);
   } else {
-    handle = rt::fopen_rw(path);
+    handle = rt::fopen_rw(host_name(path));
     if (handle > 0) rt::fseek_end(handle);
   }
   return handle;
@@ -29,7 +35,7 @@ int HTML_ERRORLOG() {
 
 int HTML_INI(std::string_view path, std::string_view title) {
   if (!kit_log_switch()) return -1;
-  const int handle = rt::fcreate(path);
+  const int handle = rt::fcreate(host_name(path));
   if (handle <= 0) {
     kit_msg_stop(std::string(kCantOpenLog) + std::string(path), "Error");
     return -1;

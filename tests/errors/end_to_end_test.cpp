@@ -1,6 +1,7 @@
 // The error road as a user meets it: the whole program started in a working folder of its own, in
 // child processes on Qt's offscreen platform. The log goes beside the executable, which is copied
-// into the test's folder for that; message boxes are read from the program under test's report.
+// for that into a folder of the test's own, named in Arabic as a hotel's folders may well be;
+// message boxes are read from the program under test's report.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -119,7 +120,7 @@ class EndToEndTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "errors_e2e_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    bin_ = root_ / "bin";
+    bin_ = root_ / fs::path(u8"برنامج الفندق");  // the executable's folder has an Arabic name
     work_ = root_ / "work";
     fs::create_directories(bin_);
     fs::create_directories(work_);

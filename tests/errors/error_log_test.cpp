@@ -2,6 +2,8 @@
 // a log that cannot be created or opened, the switch off, and what the stop box shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "error_road_fixture.h"
 #include "errors/error_handler.h"
 #include "errors/html_log.h"
@@ -10,6 +12,7 @@
 #include "platform/gui/kit_state.h"
 #include "platform/runtime/call_stack.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
 
 namespace errsys::testing {
 namespace {
@@ -166,6 +169,17 @@ TEST_F(LogTest, LineTextDropsTrailingBlanksButKeepsALineEnd) {
                                   "tab\t<BR>\r\n"
                                   "<BR>\r\n"
                                   "</BODY></HTML>");
+}
+
+TEST_F(LogTest, LogInAFolderWithAnArabicNameIsWrittenThere) {
+  const std::string folder = dir_ + "/" + reinterpret_cast<const char*>(u8"سجل الأخطاء");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  _SETERRORLOGFILE(rt::from_utf8(folder) + "/ErrorLog.htm");
+  ASSERT_EQ(raise_fatal(variable_error()), 0);
+  const std::optional<std::string> bytes = rt::read_file(folder + "/ErrorLog.htm");
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(bytes->rfind(log_head(), 0), 0u);
+  ASSERT_EQ(boxes().size(), 1u);  // no "Can`t open errorlog file " box
 }
 
 TEST_F(LogTest, LoggedErrorReleasesTheKitsFontsAndClosesEveryTable) {
