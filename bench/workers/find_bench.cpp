@@ -58,6 +58,8 @@ void BM_FindAgainstPlainLocate(benchmark::State& state) {
   state.counters["find_ms"] = find_seconds * 1e3 / static_cast<double>(state.iterations());
   state.counters["locate_ms"] = locate_seconds * 1e3 / static_cast<double>(state.iterations());
   state.counters["ratio"] = find_seconds / locate_seconds;
+  // The find without its refresh: the scan itself against the plain locate.
+  state.counters["scan_ratio"] = (find_seconds - refresh_seconds) / locate_seconds;
 }
 BENCHMARK(BM_FindAgainstPlainLocate)->Unit(benchmark::kMillisecond)->Iterations(10);
 
