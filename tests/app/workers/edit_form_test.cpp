@@ -166,7 +166,12 @@ TEST_F(EditForm, SaveGoesToTheLoadedWorkerWhateverTheSearchFormDidMeanwhile) {
   s.type("winafradedt", "textname", "first changed")
       .select_row("winbrowse", "browse1", 3)
       .click("winbrowse", "btn3")
-      .check([] { EXPECT_EQ(value("textname").text(), "first changed"); })
+      .check([] {
+        // The button went to the selected worker; the open form keeps showing its own.
+        dbf::select_alias("afrad");
+        EXPECT_EQ(dbf::recno(), 3);
+        EXPECT_EQ(value("textname").text(), "first changed");
+      })
       .type("winbrowse", "textname", "second")
       .click("winbrowse", "btn1")
       .choose_menu("winafradedt", kSave)
