@@ -130,6 +130,23 @@ TEST_F(ProcessesTest, FileAndRecordLocksExcludeEachOther) {
   EXPECT_EQ(child.join(), kOk);
 }
 
+// A shared reader sees another process's write to a record it has read already, with no reopen:
+// nothing it read before is served from a stale copy.
+TEST_F(ProcessesTest, SharedReaderSeesAnotherProcessWriteAtOnce) {
+  ASSERT_TRUE(dbf::use(file_, {}, true));
+  dbf::go(1);
+  ASSERT_EQ(dbf::get("F_CODE").number(), 1);
+  ChildProcess child([&](ChildProcess&) {
+    if (!dbf::use(file_, {}, true) || !dbf::record_lock(1)) return kStepFailed;
+    dbf::put("F_CODE", 1001);
+    dbf::delete_record();
+    return kOk;
+  });
+  ASSERT_EQ(child.join(), kOk);
+  EXPECT_EQ(dbf::get("F_CODE").number(), 1001);
+  EXPECT_TRUE(dbf::deleted());
+}
+
 // Two processes appending at the same time never write into the same record.
 TEST_F(ProcessesTest, ConcurrentAppendsGetRecordsOfTheirOwn) {
   constexpr int kEach = 200;
