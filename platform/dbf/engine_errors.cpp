@@ -21,6 +21,21 @@ constexpr int kSubAppendLock = 1024;
 constexpr int kSubArgument = 1;
 constexpr int kSubNotUsed = 2001;
 
+void describe(rt::Error& e, int gen_code, int sub_code, std::string description) {
+  e.gen_code = gen_code;
+  e.sub_code = sub_code;
+  e.description = std::move(description);
+}
+
+// An error of the engine about `table`, its codes still to be set.
+rt::Error table_error(const Table& table, std::string_view operation) {
+  rt::Error e;
+  e.subsystem = std::string(kSubsystem);
+  e.operation = std::string(operation);
+  e.filename = table.path();
+  return e;
+}
+
 [[noreturn]] void raise_fatal(rt::Error e) {
   rt::raise(e);
   throw rt::ErrorThrown(std::move(e));  // raise() returns only for errors that can default
@@ -57,27 +72,20 @@ void raise_open_error(std::string_view path, OpenFailure why, int os_code,
 }
 
 void raise_append_error(const Table& table, AppendFailure why) {
-  rt::Error e;
-  e.subsystem = std::string(kSubsystem);
-  e.operation = "APPEND BLANK";
-  e.filename = table.path();
+  rt::Error e = table_error(table, "APPEND BLANK");
   switch (why) {
     case AppendFailure::LockFailed:
-      e.gen_code = rt::kErrAppendLock;
-      e.sub_code = kSubAppendLock;
-      e.description = "Append lock failed: the new record could not be locked";
+      describe(e, rt::kErrAppendLock, kSubAppendLock,
+               "Append lock failed: the new record could not be locked");
       e.can_default = true;
       rt::raise(std::move(e));
       return;
     case AppendFailure::ReadOnly:
-      e.gen_code = rt::kErrDataType;
-      e.sub_code = kSubDataType;
-      e.description = "Append refused: the table is open read-only";
+      describe(e, rt::kErrDataType, kSubDataType, "Append refused: the table is open read-only");
       break;
     default:
-      e.gen_code = rt::kErrWrite;
-      e.sub_code = kSubWrite;
-      e.description = "Write error: the new record could not be written to the file";
+      describe(e, rt::kErrWrite, kSubWrite,
+               "Write error: the new record could not be written to the file");
       break;
   }
   raise_fatal(std::move(e));
@@ -85,44 +93,33 @@ void raise_append_error(const Table& table, AppendFailure why) {
 
 void raise_write_error(const Table& table, std::string_view field, WriteStatus why,
                        const rt::Value& value) {
-  rt::Error e;
-  e.subsystem = std::string(kSubsystem);
-  e.operation = rt::upper(field);
-  e.filename = table.path();
+  rt::Error e = table_error(table, rt::upper(field));
   int index = table.field_index(field);
   const FieldDef* f = index >= 0 ? &table.fields()[static_cast<size_t>(index)] : nullptr;
   switch (why) {
     case WriteStatus::WrongType:
-      e.gen_code = rt::kErrDataType;
-      e.sub_code = kSubDataType;
-      e.description =
-          fmt::format("Data type error: field {} takes a {}, not a value of type {}", e.operation,
-                      field_type_name(f ? f->type : '?'), value.type_code());
+      describe(e, rt::kErrDataType, kSubDataType,
+               fmt::format("Data type error: field {} takes a {}, not a value of type {}",
+                           e.operation, field_type_name(f ? f->type : '?'), value.type_code()));
       break;
     case WriteStatus::TooWide:
-      e.gen_code = rt::kErrDataWidth;
-      e.sub_code = kSubDataWidth;
-      e.description = f ? fmt::format(
-                              "Data width error: the number does not fit field {} (width {}, {} "
-                              "decimals)",
-                              e.operation, f->length, f->decimals)
-                        : std::string("Data width error");
+      describe(e, rt::kErrDataWidth, kSubDataWidth,
+               f ? fmt::format("Data width error: the number does not fit field {} (width {}, {} "
+                               "decimals)",
+                               e.operation, f->length, f->decimals)
+                 : std::string("Data width error"));
       break;
     case WriteStatus::NotWritable:
-      e.gen_code = rt::kErrDataType;
-      e.sub_code = kSubDataType;
-      e.description = fmt::format("Data type error: field {} of type {} cannot be written",
-                                  e.operation, f ? field_type_name(f->type) : "unknown");
+      describe(e, rt::kErrDataType, kSubDataType,
+               fmt::format("Data type error: field {} of type {} cannot be written", e.operation,
+                           f ? field_type_name(f->type) : "unknown"));
       break;
     case WriteStatus::ReadOnly:
-      e.gen_code = rt::kErrDataType;
-      e.sub_code = kSubDataType;
-      e.description = "Write refused: the table is open read-only";
+      describe(e, rt::kErrDataType, kSubDataType, "Write refused: the table is open read-only");
       break;
     default:
-      e.gen_code = rt::kErrWrite;
-      e.sub_code = kSubWrite;
-      e.description = "Write error: the field could not be written to the file";
+      describe(e, rt::kErrWrite, kSubWrite,
+               "Write error: the field could not be written to the file");
       break;
   }
   raise_fatal(std::move(e));
@@ -135,13 +132,8 @@ void raise_unlocked(const Table& table, std::string_view what) {
 
 void raise_table_error(const Table& table, int gen_code, int sub_code, std::string description,
                        std::string_view operation) {
-  rt::Error e;
-  e.gen_code = gen_code;
-  e.sub_code = sub_code;
-  e.subsystem = std::string(kSubsystem);
-  e.description = std::move(description);
-  e.operation = std::string(operation);
-  e.filename = table.path();
+  rt::Error e = table_error(table, operation);
+  describe(e, gen_code, sub_code, std::move(description));
   raise_fatal(std::move(e));
 }
 
