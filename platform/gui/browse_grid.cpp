@@ -136,18 +136,21 @@ std::vector<std::string> BrowseModel::read_row() {
 }
 
 void BrowseModel::reload() {
-  beginResetModel();
-  recnos_.clear();
-  cells_.clear();
+  // Read first, then swap in: a run-time error while reading leaves the last rows shown.
+  std::vector<int> recnos;
+  std::vector<std::vector<std::string>> cells;
   {
     GridArea area(alias_);
     if (area.ok()) {
       for (dbf::go_top(); !dbf::eof(); dbf::skip(1)) {
-        recnos_.push_back(dbf::recno());
-        cells_.push_back(read_row());
+        recnos.push_back(dbf::recno());
+        cells.push_back(read_row());
       }
     }
   }
+  beginResetModel();
+  recnos_ = std::move(recnos);
+  cells_ = std::move(cells);
   endResetModel();
 }
 
@@ -241,32 +244,37 @@ namespace {
 // Enter on a row edits its cells one after another from the first column.
 class EnterFilter : public QObject {
  public:
-  EnterFilter(GridView* view, bool* chain) : QObject(view), view_(view), chain_(chain) {}
+  EnterFilter(BrowseGrid* grid, bool* chain) : QObject(grid->view()), grid_(grid), chain_(chain) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == view_ && event->type() == QEvent::KeyPress && !view_->editing()) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        QModelIndexList rows = view_->selectionModel()->selectedRows();
-        if (rows.isEmpty()) return false;
-        *chain_ = true;
-        QModelIndex first = view_->model()->index(rows.front().row(), 0);
-        view_->setCurrentIndex(first);
-        if (!view_->edit_cell(first)) *chain_ = false;
-        return true;
-      }
-    }
-    return false;
+    GridView* view = grid_->view();
+    if (watched != view || event->type() != QEvent::KeyPress || view->editing()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    QModelIndexList rows = view->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return false;
+    *chain_ = grid_->edit_from(rows.front().row(), 0);
+    return true;
   }
 
  private:
-  GridView* view_;
+  BrowseGrid* grid_;
   bool* chain_;
 };
 
 }  // namespace
 
+bool BrowseGrid::edit_from(int row, int column) {
+  for (; column < model_->columnCount(); ++column) {
+    QModelIndex target = model_->index(row, column);
+    if (!(model_->flags(target) & Qt::ItemIsEditable)) continue;
+    view_->setCurrentIndex(target);
+    if (view_->edit_cell(target)) return true;
+  }
+  return false;
+}
+
 void BrowseGrid::install_enter_editing() {
-  view_->installEventFilter(new EnterFilter(view_, &enter_chain_));
+  view_->installEventFilter(new EnterFilter(this, &enter_chain_));
   QObject::connect(view_->itemDelegate(), &QAbstractItemDelegate::closeEditor, view_,
                    [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                      if (!enter_chain_) return;
@@ -276,18 +284,10 @@ void BrowseGrid::install_enter_editing() {
                        return;
                      }
                      int row = current.row();
-                     int from = current.column() + 1;
-                     QTimer::singleShot(0, view_, [this, row, from] {
-                       // The next cell of the row that can be edited; the chain ends after the
-                       // last one.
-                       for (int column = from; column < model_->columnCount(); ++column) {
-                         QModelIndex target = model_->index(row, column);
-                         if (!(model_->flags(target) & Qt::ItemIsEditable)) continue;
-                         view_->setCurrentIndex(target);
-                         if (view_->edit_cell(target)) return;
-                       }
-                       enter_chain_ = false;
-                     });
+                     int next = current.column() + 1;
+                     // The editor closes first; the next cell opens from the event loop.
+                     QTimer::singleShot(0, view_,
+                                        [this, row, next] { enter_chain_ = edit_from(row, next); });
                    });
 }
 

@@ -68,6 +68,8 @@ class BrowseGrid {
   // Re-reads the rows, keeping the selected record; without one, the table's current record
   // becomes the selected one.
   void refresh();
+  // Opens the editor on the first editable cell of the row from `column` on; false when none.
+  bool edit_from(int row, int column);
 
  private:
   void install_enter_editing();
