@@ -1,6 +1,8 @@
 #include "platform/gui/forms.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QScreen>
 #include <algorithm>
 
@@ -8,6 +10,7 @@
 #include "platform/gui/kit_state.h"
 #include "platform/gui/message_hook.h"
 #include "platform/gui/text_edge.h"
+#include "platform/runtime/files.h"
 
 namespace gui {
 namespace {
@@ -21,6 +24,17 @@ Qt::WindowFlags window_flags(const WindowDef& def) {
   }
   if (def.topmost) flags |= Qt::WindowStaysOnTopHint;
   return flags;
+}
+
+// An icon resource by name: a Qt resource ":/icons/NAME.png", else a picture file of that name
+// (with or without ".png" / ".ico"); the kit's default icon when there is none.
+QIcon find_icon(const std::string& name) {
+  QString base = QString::fromStdString(rt::host_path(name));
+  const QString candidates[] = {":/icons/" + base + ".png", base, base + ".png", base + ".ico"};
+  for (const QString& path : candidates) {
+    if (QFile::exists(path)) return QIcon(path);
+  }
+  return {};
 }
 
 void center(detail::Form& form) {
@@ -62,6 +76,7 @@ void define_window(const WindowDef& def) {
   window->move(def.x, def.y);
   window->resize(def.width, def.height);
   if (def.no_size) window->setFixedSize(def.width, def.height);
+  if (!def.icon.empty()) window->setWindowIcon(find_icon(def.icon));
   window->setLayoutDirection(Qt::LeftToRight);  // a form starts left to right, never inherited
   form.window = window;
   form.client = client;

@@ -237,7 +237,7 @@ TEST_F(LayoutTest, SavesAPictureOfAFormAsPng) {
   keep_picture(main_png);
 }
 
-TEST_F(LayoutTest, APictureComesFromItsFileRelativeToTheCurrentFolder) {
+TEST_F(LayoutTest, PicturesAndIconsComeFromTheirFilesRelativeToTheCurrentFolder) {
   std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "gui_picture";
   std::filesystem::create_directories(dir / "Image");
   QImage red(20, 10, QImage::Format_RGB32);
@@ -246,7 +246,8 @@ TEST_F(LayoutTest, APictureComesFromItsFileRelativeToTheCurrentFolder) {
   std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   define_main();
-  gui::define_window({.name = "winp", .title = "p", .width = 100, .height = 100});
+  gui::define_window({.name = "winp", .title = "p", .width = 100, .height = 100,
+                      .icon = "Image\\back"});
   gui::define_picture("winp",
                       {.name = "image1", .width = 80, .height = 60, .file = "Image\\back.png"});
   gui::define_picture(
@@ -260,6 +261,8 @@ TEST_F(LayoutTest, APictureComesFromItsFileRelativeToTheCurrentFolder) {
   EXPECT_EQ(plain->pixmap().size(), QSize(20, 10));
   EXPECT_FALSE(plain->hasScaledContents());  // drawn at its own size, not stretched
   EXPECT_TRUE(stretched->hasScaledContents());
+  EXPECT_FALSE(gui::test::form_widget("winp")->windowIcon().isNull());  // the icon by its name
+  EXPECT_TRUE(gui::test::form_widget("win1")->windowIcon().isNull());
 }
 
 }  // namespace
