@@ -142,7 +142,7 @@ void define_check_box(std::string_view form_name, const CheckBoxDef& def) {
   on_change(form, c, box, &QCheckBox::toggled);
 }
 
-namespace detail {
+namespace {
 // The run-time's date format in Qt's letters ("yyyy/mm/dd" -> "yyyy/MM/dd").
 QString qt_date_format() {
   QString format = QString::fromStdString(rt::date_format());
@@ -154,13 +154,13 @@ QString qt_date_format() {
   }
   return format;
 }
-}  // namespace detail
+}  // namespace
 
 void define_date_picker(std::string_view form_name, const DatePickerDef& def) {
   Form& form = detail::defining_form(form_name);
   auto* picker = new QDateEdit(form.client);
   picker->setCalendarPopup(true);
-  picker->setDisplayFormat(detail::qt_date_format());
+  picker->setDisplayFormat(qt_date_format());
   QDate shown = QDate::currentDate();
   if (!def.value.empty()) {
     int y = 0, m = 0, d = 0;

@@ -1,6 +1,6 @@
 // The kit's registry of forms: every defined form with its window, its controls in creation
-// order, its menu and status bar, and the event loops waiting for it. It is the kit's only global
-// state. Form and control names are kept as defined and looked up without regard to case.
+// order, its menu and status bar; the running activations; the exception an action threw. Form
+// and control names are kept as defined and looked up without regard to case.
 #pragma once
 
 #include <QEventLoop>

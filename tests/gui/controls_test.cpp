@@ -1,8 +1,11 @@
 // Controls of every kind on one form: what each one is made of, its "value", its on-change
 // action, and the texts that cross the kit's edge.
+#include <QDateEdit>
 #include <QLineEdit>
+#include <map>
 
 #include "platform/runtime/dates.h"
+#include "platform/runtime/settings.h"
 #include "platform/runtime/value.h"
 #include "tests/gui/kit_fixture.h"
 
@@ -204,6 +207,23 @@ TEST_F(ControlsTest, ACharacterWindows1256CannotHoldIsReplacedVisibly) {
   });
   run_main(s);
   EXPECT_TRUE(s.ok()) << s.failures().front();
+}
+
+TEST_F(ControlsTest, ADatePickerShowsItsDateInTheDateFormatInForce) {
+  rt::set_date_format("yyyy/mm/dd");
+  rt::set_century(true);
+  gui::define_window({.name = "winday", .title = "d", .width = 300, .height = 100});
+  gui::define_date_picker(
+      "winday",
+      {.name = "datepicker", .x = 10, .y = 10, .width = 160, .value = rt::make_date(2010, 1, 17)});
+  gui::define_date_picker("winday", {.name = "today", .x = 10, .y = 40, .width = 160});
+  gui::end_window();
+  rt::reset_settings();
+  auto* picker = qobject_cast<QDateEdit*>(gui::test::control_widget("winday", "datepicker"));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->text().toStdString(), "2010/01/17");
+  EXPECT_TRUE(picker->calendarPopup());
+  EXPECT_TRUE(rt::same(gui::get_property("winday", "today", "value"), rt::today()));
 }
 
 TEST_F(ControlsTest, UnknownControlIsAFatalKitError) {

@@ -246,8 +246,8 @@ TEST_F(LayoutTest, PicturesAndIconsComeFromTheirFilesRelativeToTheCurrentFolder)
   std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   define_main();
-  gui::define_window({.name = "winp", .title = "p", .width = 100, .height = 100,
-                      .icon = "Image\\back"});
+  gui::define_window(
+      {.name = "winp", .title = "p", .width = 100, .height = 100, .icon = "Image\\back"});
   gui::define_picture("winp",
                       {.name = "image1", .width = 80, .height = 60, .file = "Image\\back.png"});
   gui::define_picture(
