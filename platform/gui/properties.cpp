@@ -88,9 +88,6 @@ void set_caption(Control& c, const rt::Value& v) {
   if (c.kind == ControlKind::Button) {
     static_cast<QPushButton*>(c.widget.data())->setText(detail::to_q(caption));
   }
-  if (c.kind == ControlKind::CheckBox) {
-    static_cast<QCheckBox*>(c.widget.data())->setText(detail::to_q(caption));
-  }
 }
 
 }  // namespace
@@ -100,7 +97,6 @@ rt::Value get_property(std::string_view form_name, std::string_view control,
   Form& form = detail::form_or_die(form_name);
   Control& c = detail::control_or_die(form, control);
   if (c.widget.isNull()) return {};
-  if (is(property, "CAPTION")) return c.caption;
   if (!is(property, "VALUE")) unsupported(form, c, property);
   switch (c.kind) {
     case ControlKind::TextBox:
@@ -126,10 +122,6 @@ void set_property(std::string_view form_name, std::string_view control, std::str
   Form& form = detail::form_or_die(form_name);
   Control& c = detail::control_or_die(form, control);
   if (c.widget.isNull()) return;
-  if (is(property, "CAPTION")) {
-    set_caption(c, value);
-    return;
-  }
   if (!is(property, "VALUE")) unsupported(form, c, property);
   switch (c.kind) {
     case ControlKind::TextBox:

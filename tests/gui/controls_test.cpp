@@ -149,6 +149,7 @@ TEST_F(ControlsTest, ValuePerControlKind) {
       {"check1", true, true},
       {"check1", false, false},
       {"datepicker", rt::make_date(2024, 2, 29), rt::make_date(2024, 2, 29)},
+      {"lbl1", ar(u8"الفرع"), ar(u8"الفرع")},  // a label's value is its caption
   };
   for (const ValueCase& c : cases) {
     gui::set_property("win1", c.control, "VALUE", c.written);
