@@ -48,23 +48,6 @@ bool is_identifier(std::string_view s) {
   return true;
 }
 
-// The typed text as a value for a field of that type.
-rt::Value typed_value(char type, const std::string& text) {
-  switch (type) {
-    case 'N':
-      return rt::val(rt::trim(text));
-    case 'L': {
-      std::string t = rt::upper(rt::trim(text));
-      if (!t.empty() && t.front() == '.') t.erase(0, 1);
-      return !t.empty() && (t.front() == 'T' || t.front() == 'Y');
-    }
-    case 'D':
-      return rt::ctod(rt::trim(text));
-    default:
-      return text;
-  }
-}
-
 }  // namespace
 
 BrowseModel::BrowseModel(std::string alias, std::vector<BrowseColumn> columns, bool edit,
@@ -160,12 +143,7 @@ bool BrowseModel::write_cell(int row, int column, const std::string& text) {
   GridArea area(alias_);
   if (!area.ok() || !dbf::has_field(field)) return false;
   dbf::go(recnos_[row]);
-  char type = 'C';
-  if (dbf::Table* t = dbf::table()) {
-    int i = t->field_index(rt::upper(field));
-    if (i >= 0) type = t->fields()[i].type;
-  }
-  dbf::put(field, typed_value(type, text));
+  dbf::put(field, field_value(field, text));
   cells_[row] = read_row();
   return true;
 }

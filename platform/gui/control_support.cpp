@@ -77,6 +77,29 @@ class AliasArea {
 
 }  // namespace
 
+rt::Value field_value(std::string_view field, const rt::Value& value) {
+  char type = 'C';
+  if (dbf::Table* t = dbf::table()) {
+    int i = t->field_index(rt::upper(field));
+    if (i >= 0) type = t->fields()[i].type;
+  }
+  if (!value.is_text()) return type == 'C' ? rt::Value(display_text(value)) : value;
+  const std::string& text = value.text();
+  switch (type) {
+    case 'N':
+      return rt::val(rt::trim(text));
+    case 'L': {
+      std::string t = rt::upper(rt::trim(text));
+      if (!t.empty() && t.front() == '.') t.erase(0, 1);
+      return !t.empty() && (t.front() == 'T' || t.front() == 'Y');
+    }
+    case 'D':
+      return rt::ctod(rt::trim(text));
+    default:
+      return value;
+  }
+}
+
 rt::Value read_bound(const std::string& alias, const std::string& field) {
   AliasArea area(alias);
   if (!area.ok() || !dbf::has_field(field)) return {};
@@ -86,7 +109,7 @@ rt::Value read_bound(const std::string& alias, const std::string& field) {
 void write_bound(const std::string& alias, const std::string& field, const rt::Value& value) {
   AliasArea area(alias);
   if (!area.ok() || !dbf::has_field(field)) return;
-  dbf::put(field, value);
+  dbf::put(field, field_value(field, value));
 }
 
 std::string display_text(const rt::Value& value) {

@@ -31,6 +31,10 @@ rt::Value read_bound(const std::string& alias, const std::string& field);
 // no such field. The current work area is left as it was.
 void write_bound(const std::string& alias, const std::string& field, const rt::Value& value);
 
+// A value as the current work area's field of that name takes it: a text typed for a number,
+// logical or date field becomes one, a number for a character field becomes its digits.
+rt::Value field_value(std::string_view field, const rt::Value& value);
+
 // A value as a text box shows it: texts without trailing blanks, numbers as their digits, dates
 // in the date format in force, logicals as .T. / .F.
 std::string display_text(const rt::Value& value);

@@ -258,6 +258,11 @@ TEST_F(BrowseTest, FieldBoundBoxesShowTheCurrentRecordAndSaveIntoIt) {
                                   .read_only = true});
   gui::define_text_box(
       "winset", {.name = "text9", .y = 80, .width = 120, .height = 30, .field = "nosuch->f_name"});
+  gui::define_text_box("winset", {.name = "textg",
+                                  .y = 120,
+                                  .width = 120,
+                                  .height = 30,
+                                  .field = "afrad->f_group"});  // plain box on a number field
   gui::end_window();
   EXPECT_EQ(changes, 0);  // showing the field while defined saves nothing
   EXPECT_TRUE(rt::same(gui::get_property("winset", "text1", "value"), 2.0));  // record 2
@@ -269,6 +274,9 @@ TEST_F(BrowseTest, FieldBoundBoxesShowTheCurrentRecordAndSaveIntoIt) {
   gui::do_method("winset", "text1", "Save");
   gui::do_method("winset", "text9", "Save");  // no such alias: nothing
   EXPECT_TRUE(rt::same(field_of(2, "F_GROUP"), 15.0));
+  gui::set_property("winset", "textg", "value", std::string("21"));
+  gui::do_method("winset", "textg", "Save");  // the typed digits are stored as a number
+  EXPECT_TRUE(rt::same(field_of(2, "F_GROUP"), 21.0));
   expect_areas_untouched();
   dbf::select_area(1);
   dbf::go(4);
