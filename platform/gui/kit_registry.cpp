@@ -227,7 +227,7 @@ void destroy_all_forms() {
   while (!registry().forms.empty()) destroy_form(*registry().forms.front());
 }
 
-void run_action(const Action& action) {
+void run_action(Action action) {
   if (!action || exception_pending()) return;
   try {
     action();

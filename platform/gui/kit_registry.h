@@ -114,8 +114,9 @@ void destroy_form(Form& form);
 void destroy_all_forms();
 
 // Runs an action the way every event does: whatever it throws is kept and ends every running
-// activation, so no exception crosses Qt's event loop.
-void run_action(const Action& action);
+// activation, so no exception crosses Qt's event loop. The action is taken by value: the form
+// that holds it may be destroyed while it runs.
+void run_action(Action action);
 // Whether on-change actions may run for this form now.
 bool events_enabled(const Form& form);
 void fire_change(const Form& form, const Control& control);

@@ -144,6 +144,28 @@ TEST_F(ActivationTest, ClosingThroughTheWindowSystemActsAsTheFormsCloseItem) {
   EXPECT_FALSE(gui::form_exists("win1"));
 }
 
+TEST_F(ActivationTest, AFormMayGoWhileItsOwnActionStillRuns) {
+  define_main();
+  std::vector<std::string> seen;
+  gui::define_window({.name = "winC",
+                      .title = "c",
+                      .width = 100,
+                      .height = 100,
+                      .on_release = [&] { seen.push_back("released"); },
+                      .on_close =
+                          [&] {
+                            gui::do_method("winC", "Release");
+                            gui::process_messages();  // the form is destroyed here
+                            seen.push_back(gui::form_exists("winC") ? "still there" : "gone");
+                          }});
+  gui::end_window();
+  Scenario s;
+  s.check([] { gui::activate("winC"); }, "open winC").close_window("winC");
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << s.failures().front();
+  EXPECT_EQ(seen, (std::vector<std::string>{"released", "gone"}));
+}
+
 TEST_F(ActivationTest, AnExceptionFromAnActionEndsEveryLoopAndSurfacesFromActivate) {
   define_main_with_menu();
   gui::define_window({.name = "winT", .title = "t", .width = 100, .height = 100});
