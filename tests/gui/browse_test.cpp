@@ -66,6 +66,8 @@ class BrowseTest : public KitTest {
                       .field = "afrad->f_name",
                       .justify = gui::Align::Center},
                      {.header = "next", .width = 100, .field = "afrad->f_group + 1"}}});
+    gui::define_text_box("winbrowse",
+                         {.name = "textname", .x = 10, .y = 220, .width = 200, .height = 30});
     gui::end_window();
   }
   void TearDown() override {
@@ -227,6 +229,20 @@ TEST_F(BrowseTest, EnterEditsTheCellsOfTheSelectedRowOneAfterAnother) {
       .check([] {
         EXPECT_TRUE(rt::same(field_of(4, "F_GROUP"), 9.0));
         EXPECT_EQ(rt::rtrim(field_of(4, "F_NAME").text()), "Zaid");
+      })
+      .check([] { gui::do_method("winbrowse", "Release"); });
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << s.failures().front();
+}
+
+TEST_F(BrowseTest, SetFocusGivesTheGridTheKeyboardFocus) {
+  Scenario s;
+  s.check([] { gui::activate("winbrowse"); }, "open")
+      .check([] {
+        gui::do_method("winbrowse", "textname", "SetFocus");
+        EXPECT_FALSE(gui::test::control_widget("winbrowse", "browse1")->hasFocus());
+        gui::do_method("winbrowse", "browse1", "SetFocus");
+        EXPECT_TRUE(gui::test::control_widget("winbrowse", "browse1")->hasFocus());
       })
       .check([] { gui::do_method("winbrowse", "Release"); });
   run_main(s);
