@@ -28,11 +28,13 @@ void ProgramFixture::TearDown() {
   fs::remove_all(folder_);
 }
 
-int ProgramFixture::run_program(gui::test::Scenario& s) {
-  static char name[] = "hotel";
-  static char* argv[] = {name, nullptr};
+int ProgramFixture::run_program(gui::test::Scenario& s, std::vector<std::string> words) {
+  words.insert(words.begin(), "hotel");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   int code = -1;
-  s.run([&] { code = app::run_program(1, argv); });
+  s.run([&] { code = app::run_program(static_cast<int>(words.size()), argv.data()); });
   return code;
 }
 

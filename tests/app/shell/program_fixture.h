@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/gui/test_driver.h"
 
@@ -17,8 +18,9 @@ class ProgramFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs the program with the scenario's steps; returns its exit code.
-  int run_program(gui::test::Scenario& s);
+  // Runs the program with the scenario's steps and these command-line words; returns its exit
+  // code.
+  int run_program(gui::test::Scenario& s, std::vector<std::string> words = {});
   // The scenario's failures, one a line, for assertion messages.
   static std::string failures(const gui::test::Scenario& s);
 

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "app/shell/lookup_lists.h"
+#include "framework/core/state.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/status_bar.h"
@@ -229,6 +230,55 @@ TEST_F(StartUpScenarioTest, StateWhileTheMainWindowRuns) {
       "state");
   s.choose_menu("win1", kExit);
   EXPECT_EQ(run_program(s), 0);
+  EXPECT_TRUE(s.ok()) << failures(s);
+}
+
+TEST_F(StartUpScenarioTest, MainMakesTheServerItsCircuitAndTheBindings) {
+  gui::test::Scenario s;
+  s.check(
+      [] {
+        const qz::State& st = qz::state();
+        ASSERT_EQ(st.QZ_SERVERS.size(), 1u);
+        EXPECT_EQ(st.QZ_SERVERS[0].name, "Server1");
+        EXPECT_EQ(st.QZ_SERVERS[0].type_keyword, "Slave");
+        EXPECT_EQ(st.QZ_SERVERS[0].eigenvalue, "000");
+        EXPECT_EQ(st.QZ_SERVERS[0].main_resistance, "");
+        ASSERT_EQ(st.QZ_CIRCUITS.size(), 1u);
+        EXPECT_EQ(st.QZ_CIRCUITS[0].name, "Main");
+        EXPECT_EQ(st.QZ_CIRCUITS[0].switch_text, "OFF");
+        EXPECT_EQ(st.QZ_CIRCUITS[0].main_resistance, "");
+        ASSERT_EQ(st.QZ_BRANCHES.size(), 1u);
+        EXPECT_EQ(st.QZ_BRANCHES[0].name, "Main");
+        EXPECT_EQ(st.QZ_BRANCHES[0].circuit_id, 1);
+        EXPECT_EQ(st.QZ_BRANCHES[0].switch_text, "OFF");
+        ASSERT_EQ(st.QZ_RES.size(), 1u);
+        EXPECT_EQ(st.QZ_RES[0].name, "Main");
+        EXPECT_EQ(st.QZ_RES[0].branch_id, 1);
+        const auto& b = st.QZ_RESISTANCES.entries();
+        ASSERT_EQ(b.size(), 2u);
+        EXPECT_EQ(b[0].server, 1);
+        EXPECT_EQ(b[0].call_text, "WIN32EVENTS()");
+        EXPECT_EQ(b[0].address, "WIN32EVENTS");
+        EXPECT_EQ(b[1].server, 1);
+        EXPECT_EQ(b[1].call_text, "R8555908324_1()");
+        EXPECT_EQ(b[1].address, "Circuits\\Main\\Main\\Main");
+        ASSERT_EQ(st.QZ_IDLE.size(), 1u);
+        EXPECT_EQ(st.QZ_IDLE[0].server, 1);
+        EXPECT_EQ(st.QZ_IDLE[0].address, "WIN32EVENTS");
+        // The definition modes stay as MAIN left them.
+        EXPECT_EQ(rt::public_var("QZ_FLAG").number(), 4);
+        EXPECT_EQ(rt::public_var("QZ_FLAG2").number(), 3);
+        EXPECT_EQ(rt::public_var("QZ_FLAG3").number(), 3);
+        // The command-line words, at most eight, as MAIN's privates; nothing reads them.
+        ASSERT_NE(rt::find_var("SP1"), nullptr);
+        EXPECT_EQ(rt::find_var("SP1")->text(), "one");
+        EXPECT_EQ(rt::find_var("SP8")->text(), "eight");
+        EXPECT_TRUE(rt::find_var("SP2")->is_text());
+      },
+      "framework state");
+  s.choose_menu("win1", kExit);
+  EXPECT_EQ(
+      run_program(s, {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"}), 0);
   EXPECT_TRUE(s.ok()) << failures(s);
 }
 
