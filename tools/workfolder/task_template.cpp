@@ -1,5 +1,6 @@
 #include "tools/workfolder/task_template.h"
 
+#include "app/daysheet/task_rotation.h"
 #include "app/shell/lookup_lists.h"
 #include "platform/runtime/text.h"
 
@@ -10,17 +11,13 @@ namespace {
 constexpr int kFirstAdministrationCode = 76;
 }  // namespace
 
-const std::vector<int>& post_codes() {
-  static const std::vector<int> codes = {55, 56, 57, 58, 59, 60, 66, 67, 68,
-                                         69, 70, 71, 73, 74, 75, 62, 63, 64};
-  return codes;
-}
-
 std::vector<TemplateItem> task_template() {
   std::vector<TemplateItem> items;
   const auto& posts = app::post_items();
   for (size_t i = 0; i < posts.size(); ++i) {
-    items.push_back({post_codes()[i], rt::trim(posts[i]), kSurveillanceType});
+    // The codes the task rotation looks for, so that every post of the template can be given.
+    const int code = app::daysheet::post_item_code(static_cast<double>(i + 1));
+    items.push_back({code, rt::trim(posts[i]), kSurveillanceType});
   }
   const std::u8string_view administration[] = {u8"ادارة مدخل الفندق", u8"ادارة مطبخ الفندق",
                                                u8"ادارة مخازن الفندق", u8"ادارة الحجز فى الفندق"};

@@ -17,8 +17,6 @@ struct TemplateItem {
   int type = 0;
 };
 
-// The item code of each surveillance post, post 1 first.
-const std::vector<int>& post_codes();
 std::vector<TemplateItem> task_template();
 
 }  // namespace workfolder
