@@ -84,24 +84,24 @@ rt::Value CALLDLL32(std::span<const rt::Value> args) {
   const std::string function = rt::arg(args, 0).text();
   const std::string library = rt::arg(args, 1).text();
   const size_t count = args.size() < 2 ? 0 : args.size() - 2;
+  // The text handles of this call live until it returns, or until an argument proves bad.
+  struct Release {
+    std::vector<int32_t> handles;
+    ~Release() {
+      for (int32_t h : handles) win32::release_text(h);
+    }
+  } made;
   Words w;
-  std::vector<int32_t> made;  // the text handles of this call, released after it
   for (size_t i = 0; i < count; ++i) {
     const rt::Value& a = args[i + 2];
     if (a.is_text()) {
       w.value[i] = STRPTR(a.text());
       w.text[i] = true;
-      made.push_back(w.value[i]);
+      made.handles.push_back(w.value[i]);
     } else {
       w.value[i] = value_word(a, "CALLDLL32");
     }
   }
-  struct Release {
-    std::vector<int32_t>& handles;
-    ~Release() {
-      for (int32_t h : handles) win32::release_text(h);
-    }
-  } release{made};
   return DLLCALLENGINE(function, library, count, w);
 }
 
