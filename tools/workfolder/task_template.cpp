@@ -11,13 +11,22 @@ namespace {
 constexpr int kFirstAdministrationCode = 76;
 }  // namespace
 
+const std::vector<int>& post_codes() {
+  static const std::vector<int> codes = [] {
+    std::vector<int> c;
+    for (size_t post = 1; post <= app::kSurveillancePosts; ++post) {
+      c.push_back(app::daysheet::post_item_code(static_cast<double>(post)));
+    }
+    return c;
+  }();
+  return codes;
+}
+
 std::vector<TemplateItem> task_template() {
   std::vector<TemplateItem> items;
   const auto& posts = app::post_items();
   for (size_t i = 0; i < posts.size(); ++i) {
-    // The codes the task rotation looks for, so that every post of the template can be given.
-    const int code = app::daysheet::post_item_code(static_cast<double>(i + 1));
-    items.push_back({code, rt::trim(posts[i]), kSurveillanceType});
+    items.push_back({post_codes()[i], rt::trim(posts[i]), kSurveillanceType});
   }
   const std::u8string_view administration[] = {u8"ادارة مدخل الفندق", u8"ادارة مطبخ الفندق",
                                                u8"ادارة مخازن الفندق", u8"ادارة الحجز فى الفندق"};

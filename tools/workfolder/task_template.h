@@ -17,6 +17,8 @@ struct TemplateItem {
   int type = 0;
 };
 
+// The item code of each surveillance post, post 1 first: the codes the task rotation looks for.
+const std::vector<int>& post_codes();
 std::vector<TemplateItem> task_template();
 
 }  // namespace workfolder
