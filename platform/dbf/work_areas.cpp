@@ -429,6 +429,11 @@ bool passes_filter(int area, int recno) {
   return test(area, a, recno, filter, {});
 }
 
+bool has_filter(int area) {
+  if (area < 1 || area > kMaxArea) return false;
+  return !area_at(area).filter.is_nil();
+}
+
 void delete_record() {
   Area& a = current();
   Table& t = need_table(a, "DELETE");

@@ -77,6 +77,8 @@ std::string filter_text();
 // Whether record `recno` of `area` passes that area's filter (true without one), for code that
 // lists an area's records; the current area and its record are as they were afterwards.
 bool passes_filter(int area, int recno);
+// Whether `area` has a filter set.
+bool has_filter(int area);
 
 // Deletion marks and pack. Marks at the end-of-table position change nothing. Pack needs
 // exclusive use (error 37 otherwise) and goes to the first record afterwards.

@@ -4,7 +4,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cctype>
+#include <numeric>
 
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/control_support.h"
@@ -68,7 +70,7 @@ int BrowseModel::columnCount(const QModelIndex& parent) const {
 QVariant BrowseModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    return to_q(cells_[index.row()][index.column()]);
+    return to_q(row_cells(index.row())[static_cast<size_t>(index.column())]);
   }
   if (role == Qt::TextAlignmentRole) {
     return static_cast<int>(alignment(columns_[index.column()].justify));
@@ -111,7 +113,7 @@ std::string BrowseModel::column_field(int column) const {
   return is_identifier(field) ? field : std::string();
 }
 
-std::vector<std::string> BrowseModel::read_row() {
+std::vector<std::string> BrowseModel::read_row() const {
   std::vector<std::string> row;
   row.reserve(columns_.size());
   for (const BrowseColumn& c : columns_) row.push_back(display_text(rt::eval(c.field)));
@@ -119,22 +121,47 @@ std::vector<std::string> BrowseModel::read_row() {
 }
 
 void BrowseModel::reload() {
-  // Read first, then swap in: a run-time error while reading leaves the last rows shown.
+  // Take the rows first, then swap in: a run-time error while reading leaves the last rows shown.
   std::vector<int> recnos;
-  std::vector<std::vector<std::string>> cells;
   {
     GridArea area(alias_);
     if (area.ok()) {
-      for (dbf::go_top(); !dbf::eof(); dbf::skip(1)) {
-        recnos.push_back(dbf::recno());
-        cells.push_back(read_row());
+      if (dbf::has_filter(dbf::current_area())) {
+        for (dbf::go_top(); !dbf::eof(); dbf::skip(1)) recnos.push_back(dbf::recno());
+      } else {
+        // Without a filter every record is a row: no need to visit them.
+        recnos.resize(static_cast<size_t>(dbf::record_count()));
+        std::iota(recnos.begin(), recnos.end(), 1);
       }
     }
   }
   beginResetModel();
   recnos_ = std::move(recnos);
-  cells_ = std::move(cells);
+  cells_.clear();
   endResetModel();
+}
+
+const std::vector<std::string>& BrowseModel::row_cells(int row) const {
+  auto it = cells_.find(row);
+  if (it != cells_.end()) return it->second;
+  // Rows scrolled past are read again when they come back; the cache only spares repaints.
+  constexpr size_t kMaxCachedRows = 4096;
+  if (cells_.size() >= kMaxCachedRows) cells_.clear();
+  std::vector<std::string> cells(columns_.size());
+  // Called while Qt paints: a run-time error must not cross the event loop.
+  run_action([&] {
+    GridArea area(alias_);
+    if (!area.ok()) return;
+    dbf::go(recnos_[static_cast<size_t>(row)]);
+    cells = read_row();
+  });
+  return cells_.emplace(row, std::move(cells)).first->second;
+}
+
+std::vector<std::vector<std::string>> BrowseModel::all_cells() const {
+  std::vector<std::vector<std::string>> out;
+  for (int row = 0; row < rowCount(); ++row) out.push_back(row_cells(row));
+  return out;
 }
 
 bool BrowseModel::write_cell(int row, int column, const std::string& text) {
@@ -153,10 +180,9 @@ int BrowseModel::recno_of_row(int row) const {
 }
 
 int BrowseModel::row_of_recno(int recno) const {
-  for (size_t i = 0; i < recnos_.size(); ++i) {
-    if (recnos_[i] == recno) return static_cast<int>(i);
-  }
-  return -1;
+  // Rows are in record order.
+  auto it = std::lower_bound(recnos_.begin(), recnos_.end(), recno);
+  return it != recnos_.end() && *it == recno ? static_cast<int>(it - recnos_.begin()) : -1;
 }
 
 BrowseGrid::BrowseGrid(QWidget* parent, const BrowseDef& def)

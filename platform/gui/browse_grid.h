@@ -1,12 +1,14 @@
 // The browse grid: a table view over a work area whose rows are the records that pass the area's
-// filter, in record order, read into a snapshot at each refresh. Reading never moves the area's
-// current record nor changes the current work area. An in-place edit writes the confirmed text
+// filter, in record order. A refresh takes the list of those records; the cells are read only when
+// a row is shown, and kept until the next refresh. Reading never moves the area's current record
+// nor changes the current work area. An in-place edit writes the confirmed text
 // into that field of that record at once.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gui/controls.h"
@@ -25,16 +27,19 @@ class BrowseModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-  // Re-reads every row from the table.
+  // Takes the rows anew from the table and forgets every cell read.
   void reload();
   int recno_of_row(int row) const;
   int row_of_recno(int recno) const;  // -1 when not shown
-  const std::vector<std::vector<std::string>>& cells() const { return cells_; }
+  // Every cell of every row, read now (for the test driver).
+  std::vector<std::vector<std::string>> all_cells() const;
   const std::vector<BrowseColumn>& columns() const { return columns_; }
   const std::string& alias() const { return alias_; }
 
  private:
-  std::vector<std::string> read_row();
+  std::vector<std::string> read_row() const;
+  // The cells of a shown row, read from the table the first time.
+  const std::vector<std::string>& row_cells(int row) const;
   bool write_cell(int row, int column, const std::string& text);
   // The field a column writes, empty when its expression is not a plain field of the grid's area.
   std::string column_field(int column) const;
@@ -43,7 +48,8 @@ class BrowseModel : public QAbstractTableModel {
   std::vector<BrowseColumn> columns_;
   bool edit_;
   std::vector<int> recnos_;
-  std::vector<std::vector<std::string>> cells_;  // Windows-1256, trailing blanks removed
+  // Cells of the rows read since the last refresh, by row; Windows-1256, trailing blanks removed.
+  mutable std::unordered_map<int, std::vector<std::string>> cells_;
 };
 
 // The grid's view; it tells whether a cell editor is open.

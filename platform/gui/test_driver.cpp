@@ -493,7 +493,7 @@ ControlInfo control_info(std::string_view form, std::string_view control) {
 std::vector<std::vector<std::string>> grid_rows(std::string_view form, std::string_view control) {
   detail::Control* c = control_of(form, control);
   if (c == nullptr || c->grid == nullptr) return {};
-  return c->grid->model()->cells();
+  return c->grid->model()->all_cells();
 }
 
 std::vector<std::string> grid_headers(std::string_view form, std::string_view control) {

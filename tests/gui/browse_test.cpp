@@ -140,6 +140,7 @@ TEST_F(BrowseTest, RowsFollowTheFilterAndValueIsTheRecordNumber) {
 
 TEST_F(BrowseTest, RefreshShowsChangedDataAndKeepsTheSelectedRecord) {
   gui::set_property("winbrowse", "browse1", "value", 3);
+  ASSERT_EQ(names()[2], "Camal");  // the row has been shown
   dbf::select_area(1);
   dbf::go(3);
   dbf::put("F_NAME", std::string("Changed"));
@@ -147,7 +148,7 @@ TEST_F(BrowseTest, RefreshShowsChangedDataAndKeepsTheSelectedRecord) {
   dbf::put("F_NAME", std::string("Ezz"));
   dbf::go(2);
   dbf::select_area(2);
-  EXPECT_EQ(names()[2], "Camal");  // the grid shows what it read
+  EXPECT_EQ(names()[2], "Camal");  // a row shown keeps what it read until the refresh
   gui::do_method("winbrowse", "browse1", "Refresh");
   EXPECT_EQ(names(), (std::vector<std::string>{"Ahmad", "Badr", "Changed", "Dawud", "Ezz"}));
   EXPECT_EQ(value(), 3);

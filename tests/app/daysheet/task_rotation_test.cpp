@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PostCase{9, 10, 69}, PostCase{10, 11, 70}, PostCase{11, 12, 71},
                       PostCase{12, 13, 73}, PostCase{13, 14, 74}, PostCase{14, 15, 75},
                       PostCase{15, 1, 55}, PostCase{16, 17, 63}, PostCase{17, 18, 64},
-                      PostCase{18, 16, 62}));
+                      PostCase{18, 16, 62}),
+    [](const ::testing::TestParamInfo<PostCase>& info) {
+      return "from_post_" + std::to_string(static_cast<int>(info.param.lasts));
+    });
 
 TEST_F(Rotation, OnlyTheShownSheetGetsTheWorker) {
   int worker = tables_.add_worker("Ali", kGroup, 0);
