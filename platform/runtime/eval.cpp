@@ -220,12 +220,26 @@ using NodePtr = std::unique_ptr<Node>;
 
 enum class NodeKind { Literal, Name, AliasField, Call, Unary, Binary, ListLit };
 
+// Binary operators, resolved once when the text is parsed.
+enum class BinOp { And, Or, Eq, ExactEq, Ne, Lt, Le, Gt, Ge, Contains, Arith };
+
+BinOp bin_op(std::string_view op) {
+  static constexpr std::pair<std::string_view, BinOp> kOps[] = {
+      {"AND", BinOp::And}, {"OR", BinOp::Or},  {"=", BinOp::Eq},  {"==", BinOp::ExactEq},
+      {"!=", BinOp::Ne},   {"<", BinOp::Lt},   {"<=", BinOp::Le}, {">", BinOp::Gt},
+      {">=", BinOp::Ge},   {"$", BinOp::Contains}};
+  for (const auto& [text, code] : kOps)
+    if (text == op) return code;
+  return BinOp::Arith;
+}
+
 struct Node {
   NodeKind kind;
   Value literal;
   std::string name;  // name, routine, operator; alias for AliasField
   std::string field;
   std::vector<NodePtr> kids;
+  BinOp op = BinOp::Arith;
 };
 
 class Parser {
@@ -245,6 +259,7 @@ class Parser {
 
   NodePtr binary(std::string op, NodePtr l, NodePtr r) {
     auto n = std::make_unique<Node>(Node{NodeKind::Binary, {}, std::move(op), {}, {}});
+    n->op = bin_op(n->name);
     n->kids.push_back(std::move(l));
     n->kids.push_back(std::move(r));
     return n;
@@ -431,6 +446,8 @@ Value arith(const std::string& op, const Value& a, const Value& b) {
   return divide(a, b, op == "%");
 }
 
+const Value& operand(const Node& n, Value& scratch);
+
 Value evaluate(const Node& n) {
   switch (n.kind) {
     case NodeKind::Literal:
@@ -479,33 +496,42 @@ Value evaluate(const Node& n) {
     }
     case NodeKind::Binary: {
       const std::string& op = n.name;
-      if (op == "AND" || op == "OR") {
+      if (n.op == BinOp::And || n.op == BinOp::Or) {
         Value l = evaluate(*n.kids[0]);
-        if (!l.is_logical()) type_error(op == "AND" ? 1078 : 1079, op);
-        if (op == "AND" && !l.logical()) return false;
-        if (op == "OR" && l.logical()) return true;
+        if (!l.is_logical()) type_error(n.op == BinOp::And ? 1078 : 1079, op);
+        if (n.op == BinOp::And && !l.logical()) return false;
+        if (n.op == BinOp::Or && l.logical()) return true;
         Value r = evaluate(*n.kids[1]);
-        if (!r.is_logical()) type_error(op == "AND" ? 1078 : 1079, op);
+        if (!r.is_logical()) type_error(n.op == BinOp::And ? 1078 : 1079, op);
         return r.logical();
       }
-      Value l = evaluate(*n.kids[0]);
-      Value r = evaluate(*n.kids[1]);
-      if (op == "=") return equal(l, r);
-      if (op == "==") return exact_equal(l, r);
-      if (op == "!=") return !equal(l, r);
-      if (op == "<") return compare(l, r) < 0;
-      if (op == "<=") return compare(l, r) <= 0;
-      if (op == ">") return compare(l, r) > 0;
-      if (op == ">=") return compare(l, r) >= 0;
-      if (op == "$") {
-        if (!l.is_text() || !r.is_text()) type_error(1109, "$");
-        // As AT(): the empty text is contained nowhere.
-        return at(l.text(), r.text()) != 0;
+      Value left_value, right_value;
+      const Value& l = operand(*n.kids[0], left_value);
+      const Value& r = operand(*n.kids[1], right_value);
+      switch (n.op) {
+        case BinOp::Eq: return equal(l, r);
+        case BinOp::ExactEq: return exact_equal(l, r);
+        case BinOp::Ne: return !equal(l, r);
+        case BinOp::Lt: return compare(l, r) < 0;
+        case BinOp::Le: return compare(l, r) <= 0;
+        case BinOp::Gt: return compare(l, r) > 0;
+        case BinOp::Ge: return compare(l, r) >= 0;
+        case BinOp::Contains:
+          if (!l.is_text() || !r.is_text()) type_error(1109, "$");
+          // As AT(): the empty text is contained nowhere.
+          return at(l.text(), r.text()) != 0;
+        default: return arith(op, l, r);
       }
-      return arith(op, l, r);
     }
   }
   return {};
+}
+
+// A literal operand is used where it stands; anything else is evaluated into `scratch`.
+const Value& operand(const Node& n, Value& scratch) {
+  if (n.kind == NodeKind::Literal) return n.literal;
+  scratch = evaluate(n);
+  return scratch;
 }
 
 // Parses are kept by text. The cache is bounded: when full it starts again empty.

@@ -81,8 +81,12 @@ FieldResolver* field_resolver() {
 
 Value read_name(std::string_view name) {
   if (FieldResolver* r = resolver()) {
+    // Names read in conditions are evaluated once per record: trim without making a copy.
+    std::string_view bare = name;
+    while (!bare.empty() && bare.front() == ' ') bare.remove_prefix(1);
+    while (!bare.empty() && bare.back() == ' ') bare.remove_suffix(1);
     Value out;
-    if (r->current_field(trim(name), out)) return out;
+    if (r->current_field(bare, out)) return out;
   }
   if (Value* p = find_var(name)) return *p;
   Error e;
