@@ -25,7 +25,16 @@ using test::w;
 constexpr uint32_t kBothBits = gui::kExStyleLayoutRtl | gui::kExStyleNoInheritLayout;
 const std::vector<gui::test::UserText> kExit = {u8"ملف", u8"خروج"};
 
-class StartUpScenarioTest : public test::ProgramFixture {};
+class StartUpScenarioTest : public test::ProgramFixture {
+ protected:
+  // Ends the scenario with the exit item and runs it: the program must end normally.
+  void run_to_exit_item(gui::test::Scenario& s, std::vector<std::string> words = {}) {
+    s.choose_menu("win1", kExit);
+    EXPECT_EQ(run_program(s, std::move(words)), 0);
+    EXPECT_TRUE(s.ok()) << failures(s);
+    EXPECT_EQ(s.steps_done(), s.steps_total());
+  }
+};
 
 TEST_F(StartUpScenarioTest, MainWindowIsAsTabled) {
   gui::test::Scenario s;
@@ -88,10 +97,7 @@ TEST_F(StartUpScenarioTest, MainWindowIsAsTabled) {
   if (const char* dir = std::getenv("HOTEL_PICTURE_DIR")) {
     s.save_picture("win1", std::string(dir) + "/win1.png");
   }
-  s.choose_menu("win1", kExit);
-  EXPECT_EQ(run_program(s), 0);
-  EXPECT_TRUE(s.ok()) << failures(s);
-  EXPECT_EQ(s.steps_done(), s.steps_total());
+  run_to_exit_item(s);
 }
 
 TEST_F(StartUpScenarioTest, MainWindowIsRightToLeftBeforeItsFirstControl) {
@@ -108,9 +114,7 @@ TEST_F(StartUpScenarioTest, MainWindowIsRightToLeftBeforeItsFirstControl) {
         EXPECT_TRUE(gui::test::form_info("win1").right_to_left);
       },
       "style bits");
-  s.choose_menu("win1", kExit);
-  EXPECT_EQ(run_program(s), 0);
-  EXPECT_TRUE(s.ok()) << failures(s);
+  run_to_exit_item(s);
 }
 
 // The forms that the main menu opens get the switch only after all their controls exist.
@@ -153,9 +157,7 @@ TEST_F(StartUpScenarioTest, OtherFormsAreSwitchedOnlyAfterTheirControls) {
     s.choose_menu(f.form, f.close);
   }
   if (opened == 0) GTEST_SKIP() << "no business class is part of the program yet";
-  s.choose_menu("win1", kExit);
-  EXPECT_EQ(run_program(s), 0);
-  EXPECT_TRUE(s.ok()) << failures(s);
+  run_to_exit_item(s);
 }
 
 TEST_F(StartUpScenarioTest, StateWhileTheMainWindowRuns) {
@@ -228,9 +230,7 @@ TEST_F(StartUpScenarioTest, StateWhileTheMainWindowRuns) {
         EXPECT_TRUE(main_seen);
       },
       "state");
-  s.choose_menu("win1", kExit);
-  EXPECT_EQ(run_program(s), 0);
-  EXPECT_TRUE(s.ok()) << failures(s);
+  run_to_exit_item(s);
 }
 
 TEST_F(StartUpScenarioTest, MainMakesTheServerItsCircuitAndTheBindings) {
@@ -276,17 +276,12 @@ TEST_F(StartUpScenarioTest, MainMakesTheServerItsCircuitAndTheBindings) {
         EXPECT_TRUE(rt::find_var("SP2")->is_text());
       },
       "framework state");
-  s.choose_menu("win1", kExit);
-  EXPECT_EQ(
-      run_program(s, {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"}), 0);
-  EXPECT_TRUE(s.ok()) << failures(s);
+  run_to_exit_item(s, {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"});
 }
 
 TEST_F(StartUpScenarioTest, ExitItemEndsMainAndTheTablesAreClosed) {
   gui::test::Scenario s;
-  s.choose_menu("win1", kExit);
-  EXPECT_EQ(run_program(s), 0);
-  EXPECT_TRUE(s.ok()) << failures(s);
+  run_to_exit_item(s);
   EXPECT_TRUE(s.messages().empty());  // no error box on the way out
   EXPECT_EQ(rt::stack_depth(), 0u);   // MAIN and the main circuit procedure have returned
   for (int area = 1; area <= 4; ++area) EXPECT_EQ(dbf::table(area), nullptr) << area;
