@@ -122,8 +122,8 @@ class ScanningWithBoxText {
 rt::Value name_condition() {
   return rt::make_block([](std::span<const rt::Value>) {
     const std::optional<rt::Value>& text = scan_text();
-    return STARFIND(text ? *text : gui::get_property(kForm, "textname", "value"),
-                    dbf::get("F_NAME"));
+    if (text) return STARFIND(*text, dbf::get("F_NAME"));
+    return STARFIND(gui::get_property(kForm, "textname", "value"), dbf::get("F_NAME"));
   });
 }
 
