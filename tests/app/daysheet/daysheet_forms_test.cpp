@@ -293,4 +293,136 @@ TEST_F(DaySheetForms, DayListChosenTwiceStaysOneForm) {
   run(s);
 }
 
+// The two forms as the user sees them: window, menus, every control in creation order with its
+// kind, place, size, caption, font and colours, and the grids' columns.
+struct ControlRow {
+  const char* name;
+  const char* kind;
+  int x, y, width, height;
+  const char8_t* caption;
+  gui::Colour back, fore;
+  const char* font;  // nullptr: the kit's own font, not checked
+  int font_size;
+};
+
+constexpr gui::Colour kWhite{255, 255, 255};
+constexpr gui::Colour kBlack{0, 0, 0};
+constexpr gui::Colour kGroupLabel{244, 208, 241};
+constexpr gui::Colour kRowLabel{232, 244, 253};
+constexpr gui::Colour kGroupBox{0, 255, 128};
+
+void expect_day_form(const char* form, std::u8string_view title, int width, int height) {
+  SCOPED_TRACE(form);
+  const gui::test::FormInfo f = gui::test::form_info(form);
+  EXPECT_EQ(f.title, rt::ar(title));
+  EXPECT_EQ(f.width, width);
+  EXPECT_EQ(f.height, height);
+  EXPECT_EQ(f.back, kWhite);
+  EXPECT_TRUE(f.no_minimize);
+  EXPECT_TRUE(f.no_maximize);
+  EXPECT_TRUE(f.no_size);
+  EXPECT_TRUE(f.no_sysmenu);
+  EXPECT_FALSE(f.topmost);
+  EXPECT_FALSE(f.main);
+  EXPECT_EQ(f.parent, "win1");
+  EXPECT_EQ(f.icon, "");
+}
+
+void expect_day_controls(const char* form, const std::vector<ControlRow>& rows) {
+  const std::vector<gui::test::ControlInfo> got = gui::test::controls(form);
+  ASSERT_EQ(got.size(), rows.size()) << form;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const ControlRow& r = rows[i];
+    const gui::test::ControlInfo& c = got[i];
+    SCOPED_TRACE(std::string(form) + "." + r.name);
+    EXPECT_EQ(c.name, r.name);
+    EXPECT_EQ(c.kind, r.kind);
+    EXPECT_EQ(c.x, r.x);
+    EXPECT_EQ(c.y, r.y);
+    EXPECT_EQ(c.width, r.width);
+    EXPECT_EQ(c.height, r.height);
+    EXPECT_EQ(c.caption, rt::ar(r.caption));
+    if (std::string(r.kind) == "PICTURE" || r.font == nullptr) continue;
+    EXPECT_EQ(c.back, r.back);
+    EXPECT_EQ(c.fore, r.fore);
+    EXPECT_EQ(c.font_name, r.font);
+    EXPECT_EQ(c.font_size, r.font_size);
+  }
+}
+
+void expect_menu(const char* form, const std::vector<gui::test::MenuEntry>& want) {
+  const std::vector<gui::test::MenuEntry> got = gui::test::menu_entries(form);
+  ASSERT_EQ(got.size(), want.size()) << form;
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(std::string(form) + " menu entry " + std::to_string(i));
+    EXPECT_EQ(got[i].level, want[i].level);
+    EXPECT_EQ(got[i].kind, want[i].kind);
+    EXPECT_EQ(got[i].caption, want[i].caption);
+  }
+}
+
+std::vector<std::string> headers(std::initializer_list<std::u8string_view> texts) {
+  std::vector<std::string> out;
+  for (std::u8string_view t : texts) out.push_back(rt::ar(t));
+  return out;
+}
+
+TEST_F(DaySheetForms, BothFormsAreLaidOutAsTabled) {
+  using gui::test::MenuEntryKind;
+  const std::vector<ControlRow> winday = {
+      {"image1", "PICTURE", 0, 0, 800, 600, u8"Image\\back.jpg", {}, {}, nullptr, 0},
+      {"lbl1", "LABEL", 429, 54, 130, 30, u8"تاريخ اليومية", {253, 153, 142}, kWhite, "Arial", 18},
+      {"datepicker", "DATEPICKER", 262, 58, 160, 24, u8"", kWhite, kBlack, "Arial", 14},
+      {"browse1", "BROWSE", 2, 112, 670, 200, u8"", kWhite, kBlack, "Arial", 14},
+  };
+  const std::vector<ControlRow> winset = {
+      {"image1", "PICTURE", 0, 0, 800, 600, u8"Image\\back.jpg", {}, {}, nullptr, 0},
+      {"browse1", "BROWSE", 0, 83, 760, 300, u8"", kWhite, kBlack, "Arial", 14},
+      {"lbl1", "LABEL", 517, 13, 110, 30, u8" مجموعة المراقبة", kGroupLabel, kBlack, "Arial", 14},
+      {"text1", "TEXTBOX", 542, 47, 60, 30, u8"", kGroupBox, kBlack, "Arial", 14},
+      {"lbl2", "LABEL", 410, 13, 100, 30, u8"مجموعة الادارة", kGroupLabel, kBlack, "Arial", 14},
+      {"text2", "TEXTBOX", 430, 47, 60, 30, u8"", kGroupBox, kBlack, "Arial", 14},
+      {"lbl3", "LABEL", 304, 13, 100, 30, u8"مجموعة الاجازة", kGroupLabel, kBlack, "Arial", 14},
+      {"text3", "TEXTBOX", 326, 47, 60, 30, u8"", kGroupBox, kBlack, "Arial", 14},
+      {"lbl4", "LABEL", 644, 12, 100, 30, u8"تاريخ اليومية", kGroupLabel, kBlack, "Arial", 14},
+      {"text4", "TEXTBOX", 635, 44, 120, 30, u8"", {0, 255, 64}, {64, 0, 64}, "Arial", 14},
+      {"lbl5", "LABEL", 689, 396, 50, 30, u8"الفرد", kRowLabel, kBlack, "Arial", 14},
+      {"lbl6", "LABEL", 687, 430, 50, 30, u8"الفرع", kRowLabel, kBlack, "Arial", 14},
+      {"text5", "TEXTBOX", 471, 396, 200, 30, u8"", kWhite, kBlack, "Arial", 14},
+      {"text6", "TEXTBOX", 470, 430, 200, 30, u8"", kWhite, kBlack, "Arial", 14},
+      {"lbl7", "LABEL", 403, 394, 50, 30, u8"البديل", kRowLabel, kBlack, "Arial", 14},
+      {"lbl8", "LABEL", 402, 435, 50, 30, u8"الفرع", kRowLabel, kBlack, "Arial", 14},
+      {"text7", "TEXTBOX", 188, 393, 200, 30, u8"", kWhite, kBlack, "Arial", 14},
+      {"text8", "TEXTBOX", 189, 431, 200, 30, u8"", kWhite, kBlack, "Arial", 14},
+      // The update button keeps the kit's own font and colours.
+      {"btnupdate", "BUTTON", 16, 391, 100, 70, u8"تحديث البيانات", {}, {}, nullptr, 0},
+  };
+  Scenario s;
+  open_sheet(s, kJan17);
+  s.check([&] {
+    expect_day_form("winday", u8"اليومية", 685, 384);
+    expect_day_controls("winday", winday);
+    expect_menu("winday", {{1, MenuEntryKind::Popup, rt::ar(u8"ملف")},
+                           {2, MenuEntryKind::Item, rt::ar(u8"فتح اليومية")},
+                           {2, MenuEntryKind::Item, rt::ar(u8"إغلاق")}});
+    EXPECT_EQ(gui::test::grid_headers("winday", "browse1"),
+              headers({u8"مجموعة الادارة", u8"مجموعة المراقبة", u8"مجموعة الاجازة", u8"اليوم"}));
+
+    expect_day_form("winset", u8" محتويات اليومية", 770, 532);
+    expect_day_controls("winset", winset);
+    expect_menu("winset",
+                {{1, MenuEntryKind::Popup, rt::ar(u8"ملف")},
+                 {2, MenuEntryKind::Item, rt::ar(u8"إغلاق")},
+                 {1, MenuEntryKind::Popup, rt::ar(u8"عمليات على اليومية")},
+                 {2, MenuEntryKind::Item, rt::ar(u8"َضبط المهام من خلال مجموعة المراقبة")},
+                 {2, MenuEntryKind::Separator, ""}});
+    EXPECT_EQ(gui::test::grid_headers("winset", "browse1"),
+              headers({u8"فرع البديل", u8"اسم البديل", u8"الفرع", u8"الفرد", u8"البيان"}));
+    // The day key box shows the sheet's key and cannot be typed into.
+    EXPECT_EQ(gui::test::shown_text_utf8("winset", "text4"), "2010/01/17");
+  });
+  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
+  run(s);
+}
+
 }  // namespace
