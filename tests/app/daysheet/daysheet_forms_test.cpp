@@ -246,6 +246,23 @@ TEST_F(DaySheetForms, RotationFromTheMenuFillsTheSheetAndSaysDone) {
   EXPECT_EQ(s.messages()[0].title, rt::ar(u8"حسنا"));
 }
 
+TEST_F(DaySheetForms, RotationWithNoWorkerOfTheGroupChangesNothingAndStillSaysDone) {
+  Scenario s;
+  open_sheet(s, kJan17);
+  // The group typed into the sheet is the one the rotation takes; Ali is of group 0.
+  s.type("winset", "text1", "5");
+  s.choose_menu("winset", kRotate).answer(Answer::Ok).check([this] {
+    EXPECT_EQ(field("afrad", worker_, "F_LASTS").number(), 0);
+    for (int n = 1; n <= count("thedetails"); ++n) EXPECT_EQ(text("thedetails", n, "F_MAN1T"), "");
+  });
+  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
+  run(s);
+  ASSERT_EQ(s.messages().size(), 1u);
+  EXPECT_EQ(s.messages()[0].kind, "MSGBOX");
+  EXPECT_EQ(s.messages()[0].text, rt::ar(u8"تم الانتهاء"));
+  EXPECT_EQ(s.messages()[0].title, rt::ar(u8"حسنا"));
+}
+
 TEST_F(DaySheetForms, AnotherDateWhileTheSheetIsOpenKeepsTheFormAndRetargetsItsBoxes) {
   Scenario s;
   open_sheet(s, kJan17);
