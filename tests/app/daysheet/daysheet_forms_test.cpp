@@ -116,6 +116,14 @@ class DaySheetForms : public ::testing::Test {
     return out;
   }
 
+  // The rotation's one message: the OK box "تم الانتهاء" titled "حسنا".
+  static void expect_only_the_done_box(const Scenario& s) {
+    ASSERT_EQ(s.messages().size(), 1u);
+    EXPECT_EQ(s.messages()[0].kind, "MSGBOX");
+    EXPECT_EQ(s.messages()[0].text, rt::ar(u8"تم الانتهاء"));
+    EXPECT_EQ(s.messages()[0].title, rt::ar(u8"حسنا"));
+  }
+
   daysheet_test::DayTables tables_;
   int worker_ = 0;
 };
@@ -240,10 +248,7 @@ TEST_F(DaySheetForms, RotationFromTheMenuFillsTheSheetAndSaysDone) {
   });
   s.choose_menu("winset", kClose).choose_menu("winday", kClose);
   run(s);
-  ASSERT_EQ(s.messages().size(), 1u);
-  EXPECT_EQ(s.messages()[0].kind, "MSGBOX");
-  EXPECT_EQ(s.messages()[0].text, rt::ar(u8"تم الانتهاء"));
-  EXPECT_EQ(s.messages()[0].title, rt::ar(u8"حسنا"));
+  expect_only_the_done_box(s);
 }
 
 TEST_F(DaySheetForms, RotationWithNoWorkerOfTheGroupChangesNothingAndStillSaysDone) {
@@ -257,10 +262,7 @@ TEST_F(DaySheetForms, RotationWithNoWorkerOfTheGroupChangesNothingAndStillSaysDo
   });
   s.choose_menu("winset", kClose).choose_menu("winday", kClose);
   run(s);
-  ASSERT_EQ(s.messages().size(), 1u);
-  EXPECT_EQ(s.messages()[0].kind, "MSGBOX");
-  EXPECT_EQ(s.messages()[0].text, rt::ar(u8"تم الانتهاء"));
-  EXPECT_EQ(s.messages()[0].title, rt::ar(u8"حسنا"));
+  expect_only_the_done_box(s);
 }
 
 TEST_F(DaySheetForms, AnotherDateWhileTheSheetIsOpenKeepsTheFormAndRetargetsItsBoxes) {
