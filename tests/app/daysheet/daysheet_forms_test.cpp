@@ -2,6 +2,7 @@
 // list, the test driver picks dates and drives both forms, and the tables are read directly.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <cstdlib>
 #include <fstream>
 
@@ -380,6 +381,12 @@ void expect_menu(const char* form, const std::vector<gui::test::MenuEntry>& want
   }
 }
 
+QLineEdit* line_edit(const char* form, const char* box) {
+  auto* edit = qobject_cast<QLineEdit*>(gui::test::control_widget(form, box));
+  if (edit == nullptr) throw std::runtime_error(std::string("no text box ") + box);
+  return edit;
+}
+
 std::vector<std::string> headers(std::initializer_list<std::u8string_view> texts) {
   std::vector<std::string> out;
   for (std::u8string_view t : texts) out.push_back(rt::ar(t));
@@ -429,16 +436,18 @@ TEST_F(DaySheetForms, BothFormsAreLaidOutAsTabled) {
 
     expect_day_form("winset", u8" محتويات اليومية", 770, 532);
     expect_day_controls("winset", winset);
-    expect_menu("winset",
-                {{1, MenuEntryKind::Popup, rt::ar(u8"ملف")},
-                 {2, MenuEntryKind::Item, rt::ar(u8"إغلاق")},
-                 {1, MenuEntryKind::Popup, rt::ar(u8"عمليات على اليومية")},
-                 {2, MenuEntryKind::Item, rt::ar(u8"َضبط المهام من خلال مجموعة المراقبة")},
-                 {2, MenuEntryKind::Separator, ""}});
+    expect_menu("winset", {{1, MenuEntryKind::Popup, rt::ar(u8"ملف")},
+                           {2, MenuEntryKind::Item, rt::ar(u8"إغلاق")},
+                           {1, MenuEntryKind::Popup, rt::ar(u8"عمليات على اليومية")},
+                           {2, MenuEntryKind::Item, rt::ar(u8"َضبط المهام من خلال مجموعة المراقبة")},
+                           {2, MenuEntryKind::Separator, ""}});
     EXPECT_EQ(gui::test::grid_headers("winset", "browse1"),
               headers({u8"فرع البديل", u8"اسم البديل", u8"الفرع", u8"الفرد", u8"البيان"}));
     // The day key box shows the sheet's key and cannot be typed into.
     EXPECT_EQ(gui::test::shown_text_utf8("winset", "text4"), "2010/01/17");
+    EXPECT_TRUE(line_edit("winset", "text4")->isReadOnly());
+    for (const char* box : {"text5", "text6", "text7", "text8"})
+      EXPECT_TRUE(line_edit("winset", box)->alignment() & Qt::AlignRight) << box;
   });
   s.choose_menu("winset", kClose).choose_menu("winday", kClose);
   run(s);

@@ -1,5 +1,6 @@
 // The new-worker form "winafrad" driven through the stand-in main window: its guard, its close
 // and its save, with the stored record read back field by field.
+#include <QLineEdit>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,36 @@ TEST_F(NewWorkerForm, TextsLongerThanTheirFieldsAreStoredCut) {
   ASSERT_EQ(count(), 1);
   EXPECT_EQ(field(1, "F_NAME").text(), long_name.substr(0, static_cast<size_t>(name_width)));
   EXPECT_EQ(field(1, "F_OVERN").text(), long_notes.substr(0, static_cast<size_t>(notes_width)));
+}
+
+// What the boxes let the operator type: at most 255 characters each, digits only in the group
+// box; every box is right-aligned.
+TEST_F(NewWorkerForm, TextBoxesTakeAtMost255CharactersAndTheGroupBoxDigitsOnly) {
+  constexpr int kMaxTyped = 255;
+  const char* const boxes[] = {"textname", "texttamam", "texttamam2", "textover", "textover2"};
+  const std::string too_long(kMaxTyped + 20, 'x');
+  Scenario s;
+  s.choose_menu("win1", kNewWorker);
+  for (const char* box : boxes) s.type("winafrad", box, too_long);
+  s.type("winafrad", "textgroup", "1a2-b3");
+  s.check([&] {
+    for (const char* box : boxes) {
+      SCOPED_TRACE(box);
+      EXPECT_EQ(gui::get_property("winafrad", box, "value").text(), std::string(kMaxTyped, 'x'));
+    }
+    EXPECT_EQ(gui::get_property("winafrad", "textgroup", "value").number(), 123);
+    for (const char* box :
+         {"textname", "texttamam", "texttamam2", "textgroup", "textover", "textover2"}) {
+      SCOPED_TRACE(box);
+      auto* edit = qobject_cast<QLineEdit*>(gui::test::control_widget("winafrad", box));
+      ASSERT_NE(edit, nullptr);
+      EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
+    }
+  });
+  s.choose_menu("winafrad", kSave).answer(Answer::Ok);
+  run(s);
+  ASSERT_EQ(count(), 1);
+  EXPECT_EQ(field(1, "F_GROUP").number(), 123);
 }
 
 }  // namespace

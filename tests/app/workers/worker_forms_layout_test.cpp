@@ -1,6 +1,7 @@
 // The three forms of the workers register as the user sees them: window properties, every
 // control in creation order with its kind, position, size, caption, font and colours, the menus,
 // the lists' items and the grid's columns; and a picture of each form.
+#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -359,6 +360,11 @@ TEST_F(WorkerFormsLayout, SearchForm) {
                                             w(u8"الاسم"), w(u8"الدرجة")};
         EXPECT_EQ(gui::test::grid_headers("winbrowse", "browse1"), headers);
         EXPECT_EQ(gui::test::grid_rows("winbrowse", "browse1").size(), 2u);
+        // The search box: right-aligned, at most 255 characters.
+        auto* box = qobject_cast<QLineEdit*>(gui::test::control_widget("winbrowse", "textname"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->alignment() & Qt::AlignRight);
+        EXPECT_EQ(box->maxLength(), 255);
       })
       .select_row("winbrowse", "browse1", 2)
       .save_picture("winbrowse", picture)
