@@ -1,11 +1,14 @@
 // The right-to-left switch through the extended window style, the menu and the status bar with
 // its clock, and pictures of forms saved as PNG.
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/gui/kit_fixture.h"
@@ -235,6 +238,27 @@ TEST_F(LayoutTest, SavesAPictureOfAFormAsPng) {
   EXPECT_GT(label_pixels, 80 * 10);
   keep_picture(form_png);
   keep_picture(main_png);
+}
+
+TEST_F(LayoutTest, PositionsAreKeptAsGivenAndCenterCentresOnTheScreen) {
+  define_main();
+  gui::define_window(
+      {.name = "winpos", .title = "p", .x = 120, .y = 40, .width = 200, .height = 100});
+  gui::end_window();
+  EXPECT_EQ(gui::test::form_info("win1").x, 10);
+  EXPECT_EQ(gui::test::form_info("win1").y, 10);
+  EXPECT_EQ(gui::test::form_info("winpos").x, 120);
+  EXPECT_EQ(gui::test::form_info("winpos").y, 40);
+
+  gui::do_method("WinPos", "center");  // form and method names without regard to case
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const gui::test::FormInfo f = gui::test::form_info("winpos");
+  // Within a pixel of the middle: an odd difference cannot be halved exactly.
+  EXPECT_LE(std::abs(f.x - (screen.x() + (screen.width() - 200) / 2)), 1) << f.x;
+  EXPECT_LE(std::abs(f.y - (screen.y() + (screen.height() - 100) / 2)), 1) << f.y;
+  EXPECT_EQ(f.width, 200);
+  EXPECT_EQ(f.height, 100);
+  EXPECT_EQ(gui::test::form_info("win1").x, 10);  // only the form named moves
 }
 
 TEST_F(LayoutTest, PicturesAndIconsComeFromTheirFilesRelativeToTheCurrentFolder) {
