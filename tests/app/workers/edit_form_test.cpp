@@ -142,6 +142,39 @@ TEST_F(EditForm, WithNoRowSelectedItOpensEmptyAndItsSaveStoresNothingButDrawsACo
   EXPECT_EQ(counter_file(), "         1");
 }
 
+// A lookup text whose index is 0 (a text typed into the grid, say) is kept by the save; one whose
+// index is set is rewritten from the list.
+TEST_F(EditForm, SaveKeepsTheTextOfAnIndexOfZero) {
+  dbf::select_alias("afrad");
+  dbf::go(1);
+  const std::vector<std::pair<const char*, rt::Value>> stored = {{"F_DARAGA", 0},
+                                                                 {"F_DARAGAT", "grade by hand"},
+                                                                 {"F_VACATION", 0},
+                                                                 {"F_VACT", "leave by hand"},
+                                                                 {"F_LASTS", 0},
+                                                                 {"F_LASTST", "post by hand"},
+                                                                 {"F_LASTH", 0},
+                                                                 {"F_LASTHT", "class by hand"},
+                                                                 {"F_BRANCHT", "branch by hand"}};
+  for (const auto& [name, v] : stored) dbf::put(name, v);
+  Scenario s;
+  open_on_row(s, 1);
+  s.choose_menu("winafradedt", kSave).choose_menu("winbrowse", kClose);
+  run(s);
+  expect_record(*this, 1,
+                {{"F_DARAGA", 0},
+                 {"F_DARAGAT", "grade by hand"},
+                 {"F_VACATION", 0},
+                 {"F_VACT", "leave by hand"},
+                 {"F_BRANCH", 1},
+                 {"F_BRANCHT", app::branch_items()[0]},
+                 {"F_LASTS", 0},
+                 {"F_LASTST", "post by hand"},
+                 {"F_LASTH", 0},
+                 {"F_LASTHT", "class by hand"}});
+  EXPECT_EQ(codes(), (std::vector<double>{1, 12, 13}));
+}
+
 TEST_F(EditForm, CloseLeavesTheRecordAndTheCounter) {
   Scenario s;
   open_on_row(s, 1);
