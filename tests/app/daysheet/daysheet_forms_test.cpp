@@ -424,7 +424,11 @@ TEST_F(DaySheetForms, BothFormsAreLaidOutAsTabled) {
       {"btnupdate", "BUTTON", 16, 391, 100, 70, u8"تحديث البيانات", {}, {}, nullptr, 0},
   };
   Scenario s;
-  open_sheet(s, kJan17);
+  // Before a date is picked, the date picker shows today.
+  s.choose_menu("win1", kOpenDayList).check([] {
+    EXPECT_EQ(gui::get_property("winday", "datepicker", "value").date(), rt::today());
+  });
+  open_sheet(s, kJan17, /*open_list=*/false);
   s.check([&] {
     expect_day_form("winday", u8"اليومية", 685, 384);
     expect_day_controls("winday", winday);
