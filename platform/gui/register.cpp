@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/gui/font_registry.h"
 #include "platform/gui/forms.h"
@@ -78,6 +79,13 @@ void register_routines() {
     } else {
       do_method(name_arg(a, 0), name_arg(a, 1));
     }
+    return rt::Value();
+  });
+  // Shows the named forms and returns once the loop that runs them has ended.
+  rt::define_routine("_ACTIVATEWINDOW", [](std::span<const rt::Value> a) {
+    std::vector<std::string> forms;
+    for (size_t i = 0; i < a.size(); ++i) forms.push_back(name_arg(a, i));
+    activate(forms);
     return rt::Value();
   });
   rt::define_routine("GETFORMHANDLE", [](std::span<const rt::Value> a) {

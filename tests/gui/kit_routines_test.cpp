@@ -51,6 +51,23 @@ TEST_F(KitRoutinesTest, AccessByNameThroughTheRoutines) {
   EXPECT_NE(gui::form_handle("winafrad"), handle);
 }
 
+TEST_F(KitRoutinesTest, ActivateWindowByNameReturnsWhenTheFormIsGone) {
+  define_main();
+  gui::test::Scenario s;
+  bool shown = false;
+  s.check([&shown] { shown = gui::test::form_info("win1").visible; }, "shown");
+  s.check([] { rt::call("DOMETHOD", {std::string("win1"), std::string("Release")}); }, "release");
+  bool returned = false;
+  s.run([&returned] {
+    rt::call("_ACTIVATEWINDOW", {std::string("WIN1")});
+    returned = true;
+  });
+  EXPECT_TRUE(s.ok());
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(returned);
+  EXPECT_FALSE(gui::form_exists("win1"));
+}
+
 TEST_F(KitRoutinesTest, MessageBoxRoutinesOutsideAScenarioAreRecordedNotShown) {
   EXPECT_FALSE(rt::call("MSGYESNO", {std::string("q?"), std::string("t")}).is_true());
   rt::call("MSGSTOP", {std::string("stop"), std::string("Runtime Error")});
