@@ -212,6 +212,36 @@ TEST_F(DaySheetForms, EveryKeystrokeInAGroupBoxSavesAllThreeBoxes) {
   EXPECT_TRUE(is_png(picture_path("winday.png")));
 }
 
+// A confirmed cell edit goes at once into that field of the record the row shows: the sheet's
+// rows are its own items (here behind an earlier sheet's item), the day list's rows every day.
+TEST_F(DaySheetForms, EditedCellsGoIntoTheRecordsTheirRowsShow) {
+  tables_.add_day("2010/01/16");
+  const int earlier_item = tables_.add_item("2010/01/16", 55, "old floor 1");
+  Scenario s;
+  open_sheet(s, kJan17);
+  s.edit_cell("winset", "browse1", 2, 4, "Omar").edit_cell("winset", "browse1", 1, 5, "gate");
+  s.check([earlier_item] {
+    EXPECT_EQ(text("thedetails", 3, "F_MAN1T"), "Omar");  // the sheet's second item
+    EXPECT_EQ(text("thedetails", 2, "F_BANTEXT"), "gate");
+    EXPECT_EQ(text("thedetails", earlier_item, "F_BANTEXT"), "old floor 1");
+    EXPECT_EQ(text("thedetails", earlier_item, "F_MAN1T"), "");
+  });
+  s.choose_menu("winset", kClose);
+  s.edit_cell("winday", "browse1", 2, 2, "4").check([] {
+    EXPECT_EQ(field("theday", 2, "F_DAYSEL").number(), 4);
+    EXPECT_EQ(field("theday", 1, "F_DAYSEL").number(), 0);
+  });
+  // A day key changed in the day list leaves its items behind: the sheet then shows none.
+  s.edit_cell("winday", "browse1", 2, 4, "2010/01/19");
+  s.pick_date("winday", "datepicker", rt::make_date(2010, 1, 19)).choose_menu("winday", kOpenDay);
+  s.check([] {
+    EXPECT_EQ(count("theday"), 2);
+    EXPECT_TRUE(grid_column("winset", 5).empty());
+  });
+  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
+  run(s);
+}
+
 TEST_F(DaySheetForms, UpdateWritesTheFourBoxesIntoTheSelectedItemOnly) {
   Scenario s;
   open_sheet(s, kJan17);
