@@ -159,6 +159,23 @@ TEST_F(DaySheetForms, NewDateMakesOneSheetAndOpeningItAgainMakesNothing) {
   run(s);
 }
 
+// The group boxes show the groups of the sheet opened, not those of a new one.
+TEST_F(DaySheetForms, GroupBoxesShowTheSheetsGroups) {
+  const int day = tables_.add_day("2010/01/17", 5);
+  daysheet_test::set_field("theday", day, "F_DAYHAR", 6);
+  daysheet_test::set_field("theday", day, "F_DAYVAC", 7);
+  Scenario s;
+  open_sheet(s, kJan17);
+  s.check([] {
+    EXPECT_EQ(count("theday"), 1);
+    EXPECT_EQ(gui::test::shown_text_utf8("winset", "text1"), "5");
+    EXPECT_EQ(gui::test::shown_text_utf8("winset", "text2"), "6");
+    EXPECT_EQ(gui::test::shown_text_utf8("winset", "text3"), "7");
+  });
+  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
+  run(s);
+}
+
 TEST_F(DaySheetForms, SheetListsOnlyItsOwnItems) {
   tables_.add_day("2010/01/16");
   tables_.add_item("2010/01/16", 55, "old floor 1");
