@@ -3,7 +3,10 @@
 // steps, separated by commas, before the exit item "خروج" is chosen:
 //   report  print what the running program looks like, one "name=value" a line
 //   hold    print "up", then wait until standard input ends
-// The exit code is the program's own; 97 when a scripted step failed.
+//   use     choose "البحث عن فرد", which uses the workers table, and answer the box that follows;
+//           the program is expected to end there, so the exit item is not chosen
+// After the run every message box shown is printed as "box=" and its title. The exit code is the
+// program's own; 97 when a scripted step failed.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -50,15 +53,25 @@ int main(int argc, char** argv) {
   gui::test::Scenario s;
   const char* script = std::getenv("HOTEL_SCRIPT");
   std::istringstream steps(script ? script : "");
+  bool ends_by_itself = false;
   for (std::string step; std::getline(steps, step, ',');) {
     if (step == "report") s.check([&s] { report(s); }, "report");
     if (step == "hold") s.check(hold, "hold");
+    if (step == "use") {
+      s.choose_menu("win1", {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"البحث عن فرد"});
+      s.answer(gui::test::Answer::Ok);
+      ends_by_itself = true;
+    }
   }
-  s.choose_menu("win1", {u8"ملف", u8"خروج"});
+  if (!ends_by_itself) s.choose_menu("win1", {u8"ملف", u8"خروج"});
 
   rt::set_exit_function([](int) {});  // the exit code comes back through the process entry
   int code = -1;
   s.run([&] { code = app::run_program(argc, argv); });
+  for (const gui::test::MessageRecord& m : s.messages()) {
+    std::printf("box=%s\n", rt::to_utf8(m.title).c_str());
+  }
+  std::fflush(stdout);
   if (!s.ok()) {
     for (const std::string& f : s.failures()) std::printf("failure=%s\n", f.c_str());
     std::fflush(stdout);

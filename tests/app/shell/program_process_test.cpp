@@ -1,6 +1,7 @@
 // The program as a process of its own, started in a working folder: the exit item ends it with
 // exit code 0, and a second process on the same folder has its opens refused quietly while its
-// main window still comes up and the first process goes on undisturbed.
+// main window still comes up and the first process goes on undisturbed; the first action that uses
+// a table there ends that process through the error handler.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,16 +33,21 @@ class ProgramProcessTest : public ::testing::Test {
   void SetUp() override {
     folder_ = test::fresh_temp_folder("hotel-process");
     ASSERT_TRUE(workfolder::make_work_folder(folder_).ok());
+    // The error log is written beside the program: a copy in the working folder keeps each
+    // test's log apart, where the test can look for it.
+    program_ = folder_ / fs::path(HOTEL_SCRIPTED_PATH).filename();
+    fs::copy_file(HOTEL_SCRIPTED_PATH, program_);
   }
   void TearDown() override { fs::remove_all(folder_); }
 
   std::unique_ptr<test::ChildProcess> start(const std::string& script) {
     return std::make_unique<test::ChildProcess>(
-        HOTEL_SCRIPTED_PATH, std::vector<std::string>{}, folder_.string(),
+        program_.string(), std::vector<std::string>{}, folder_.string(),
         std::vector<std::string>{"QT_QPA_PLATFORM=offscreen", "HOTEL_SCRIPT=" + script});
   }
 
   fs::path folder_;
+  fs::path program_;
 };
 
 TEST_F(ProgramProcessTest, ExitItemEndsTheProcessWithCodeZero) {
@@ -74,6 +80,23 @@ TEST_F(ProgramProcessTest, SecondProcessIsRefusedQuietlyAndItsWindowStillComesUp
   EXPECT_EQ(first->wait(), 0) << joined(first_lines);
   EXPECT_TRUE(has(first_lines, "used_areas=4")) << joined(first_lines);
   EXPECT_TRUE(has(first_lines, "neterr=0")) << joined(first_lines);
+}
+
+TEST_F(ProgramProcessTest, RefusedProcessEndsThroughTheErrorHandlerWhenAnActionUsesATable) {
+  auto first = start("hold");
+  ASSERT_TRUE(first->started());
+  ASSERT_EQ(first->read_line(), std::optional<std::string>("up"));
+
+  auto second = start("report,use");
+  const auto lines = second->read_all();
+  EXPECT_EQ(second->wait(), 0) << joined(lines);  // every scripted step done, no failure
+  EXPECT_TRUE(has(lines, "win1=shown")) << joined(lines);
+  EXPECT_TRUE(has(lines, "used_areas=0")) << joined(lines);
+  EXPECT_TRUE(has(lines, "box=Runtime Error")) << joined(lines);
+  EXPECT_TRUE(fs::exists(folder_ / "ErrorLog.htm"));
+
+  first->close_input();
+  EXPECT_EQ(first->wait(), 0);
 }
 
 }  // namespace
