@@ -8,6 +8,9 @@
 namespace rt {
 
 namespace {
+// Room for any int as decimal text with its sign and the terminating zero.
+constexpr size_t kIntText = 12;
+
 struct DateSettings {
   std::string format = "mm/dd/yy";
   bool century = false;
@@ -118,7 +121,7 @@ std::string dtoc(Date d) {
     size_t j = i;
     while (j < f.size() && f[j] == c) ++j;
     size_t run = j - i;
-    char buf[8];
+    char buf[kIntText];
     if (c == 'y') {
       std::snprintf(buf, sizeof buf, run >= 4 ? "%04d" : "%02d", run >= 4 ? y : y % 100);
       out += buf;
@@ -170,7 +173,7 @@ std::string dtos(Date d) {
   if (d.empty()) return std::string(8, ' ');
   int y, m, dd;
   split_date(d, y, m, dd);
-  char buf[16];
+  char buf[3 * kIntText];
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, dd);
   return buf;
 }

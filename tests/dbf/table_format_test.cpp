@@ -46,7 +46,7 @@ TEST_F(TableFormatTest, WrittenFileHasStandardHeaderRecordsAndMarkers) {
   EXPECT_EQ(b.substr(32, 11), std::string("F_CODE\0\0\0\0\0", 11));
   EXPECT_EQ(b[32 + 11], 'N');
   EXPECT_EQ(b.substr(header, 1 + 10 + 20),
-            " " + std::string("        42") + "SALEM" + std::string(15, ' '));
+            std::string(" ") + "        42" + "SALEM" + std::string(15, ' '));
   EXPECT_EQ(b.substr(header + record + 1 + 10 + 20 + 3 + 1 + 8, 8), "    3.50");
 }
 

@@ -32,8 +32,8 @@ TEST(ResistanceRegistry, IndexGivesTheFirstMatchOfAScan) {
   std::mt19937 gen(20261216);
   qz::ResistanceRegistry registry;
   for (int i = 0; i < 3000; ++i) {
-    registry.add(
-        {static_cast<int64_t>(gen() % 3), "R" + std::to_string(i) + "()", random_address(gen)});
+    registry.add({static_cast<int64_t>(gen() % 3),
+                  std::string("R").append(std::to_string(i)).append("()"), random_address(gen)});
     const int64_t server = gen() % 4;
     const std::string query = random_address(gen);
     EXPECT_EQ(registry.find_trimmed(server, query), scan(registry, server, query, true)) << query;
