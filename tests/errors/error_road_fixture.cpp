@@ -73,8 +73,16 @@ std::optional<int> ErrorRoadTest::raise_fatal(rt::Error e) {
 std::string ErrorRoadTest::normalized_log() const {
   const std::optional<std::string> bytes = rt::read_file(log_path_);
   if (!bytes) return "(no log file)";
-  static const std::regex stamp(R"(Date: ?\d{4}/\d{2}/\d{2}  Time: \d{2}:\d{2}:\d{2})");
-  return std::regex_replace(*bytes, stamp, "Date: D  Time: T");
+  static const std::regex stamp(
+      R"((<p class="updated">)?Date:( ?)\d{4}/\d{2}/\d{2}  Time: \d{2}:\d{2}:\d{2})");
+  // The handler's date line has a blank after "Date:", the kit's own entry none.
+  for (auto it = std::sregex_iterator(bytes->begin(), bytes->end(), stamp);
+       it != std::sregex_iterator(); ++it) {
+    const bool handler_line = (*it)[1].matched;
+    const bool blank = (*it)[2].length() == 1;
+    EXPECT_EQ(blank, handler_line) << "date line of the wrong form: " << it->str();
+  }
+  return std::regex_replace(*bytes, stamp, "$1Date: D  Time: T");
 }
 
 std::vector<gui::test::MessageRecord> ErrorRoadTest::boxes() const {
