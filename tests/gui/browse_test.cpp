@@ -240,10 +240,13 @@ TEST_F(BrowseTest, SetFocusGivesTheGridTheKeyboardFocus) {
   Scenario s;
   s.check([] { gui::activate("winbrowse"); }, "open")
       .check([] {
+        // The form's focus widget, not hasFocus(): that also needs the window system to have
+        // activated the window, which a loaded machine may not have done yet.
+        QWidget* grid = gui::test::control_widget("winbrowse", "browse1");
         gui::do_method("winbrowse", "textname", "SetFocus");
-        EXPECT_FALSE(gui::test::control_widget("winbrowse", "browse1")->hasFocus());
+        EXPECT_NE(grid->window()->focusWidget(), grid);
         gui::do_method("winbrowse", "browse1", "SetFocus");
-        EXPECT_TRUE(gui::test::control_widget("winbrowse", "browse1")->hasFocus());
+        EXPECT_EQ(grid->window()->focusWidget(), grid);
       })
       .check([] { gui::do_method("winbrowse", "Release"); });
   run_main(s);

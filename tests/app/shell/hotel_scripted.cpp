@@ -77,5 +77,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return kScriptFailed;
   }
-  return code;
+  // End as the program's own process exit does, without the library clean-ups of a return.
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
