@@ -11,6 +11,8 @@ namespace {
 
 using FontKey = std::tuple<std::string, int, bool>;
 
+const QString kArabicFallback = QStringLiteral("Noto Sans Arabic UI");
+
 std::map<FontKey, QFont>& fonts() {
   static std::map<FontKey, QFont> defs;
   return defs;
@@ -24,7 +26,9 @@ QFont kit_font(const std::string& name, int size, bool bold) {
   auto it = fonts().find(key);
   if (it != fonts().end()) return it->second;
   QFont font = QApplication::font();
-  if (!name.empty()) font.setFamily(QString::fromStdString(name));
+  // Arabic letters the named face lacks come from a compact Arabic face with the line height of
+  // a user-interface face, so captions keep close to the widths the forms were laid out for.
+  if (!name.empty()) font.setFamilies({QString::fromStdString(name), kArabicFallback});
   if (size > 0) font.setPointSize(size);
   font.setBold(bold);
   fonts().emplace(key, font);
