@@ -1,33 +1,21 @@
 #include "app/daysheet/form_style.h"
 
 #include "app/daysheet/dayobj_action.h"
+#include "app/shell/child_form.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
 
 namespace app::daysheet {
 
 namespace {
-constexpr int kDefinedAt = 10;  // column and row before the form is centred
 constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 600;
 }  // namespace
 
 void define_day_form(const char* name, std::string title, int width, int height,
                      const char* close_message) {
-  gui::define_window({.name = name,
-                      .title = std::move(title),
-                      .x = kDefinedAt,
-                      .y = kDefinedAt,
-                      .width = width,
-                      .height = height,
-                      .no_minimize = true,
-                      .no_maximize = true,
-                      .no_size = true,
-                      .no_sysmenu = true,
-                      .topmost = false,
-                      .back = kWhite,
-                      .kind = gui::WindowKind::Child,
-                      .on_close = send_to_dayobj(close_message)});
+  gui::define_window(child_form_window(name, std::move(title), width, height,
+                                       send_to_dayobj(close_message)));
 }
 
 void define_back_picture(const char* form) {
