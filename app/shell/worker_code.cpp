@@ -33,7 +33,12 @@ rt::Value GETNEWCODE() {
   // stay whole.
   double code = std::trunc(rt::val(rt::trim(text))) + 1;
   int width = code > kLargestNarrowCode ? kWideCodeWidth : kCodeWidth;
-  if (!marked_read_only(kCodeFile)) rt::write_file_atomic(kCodeFile, rt::str(code, width, 0));
+  if (!marked_read_only(kCodeFile)) {
+    const std::string digits = rt::str(code, width, 0);
+    // Replaced whole where the folder lets a new file be made; otherwise (a folder the user may
+    // not write, the file itself writable) rewritten in place, so the code is not issued again.
+    if (!rt::write_file_atomic(kCodeFile, digits)) rt::rewrite_in_place(kCodeFile, digits);
+  }
   return code;
 }
 

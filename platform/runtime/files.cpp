@@ -68,22 +68,49 @@ bool write_all(int fd, std::string_view bytes) {
 }
 }  // namespace
 
+namespace {
+constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kModeBits = 07777;
+}  // namespace
+
 bool write_file_atomic(std::string_view path, std::string_view bytes) {
   std::string target = host_path(path);
   std::string temp = target + ".new";
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
   if (file_fault("create", path)) return false;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return false;
-  bool ok = !file_fault("write", path) && write_all(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = true;
+  if (replacing) {
+    // The new file stands in for the old one: same owner, same mode (the umask does not apply).
+    struct stat made {};
+    ok = ::fstat(fd, &made) == 0;
+    if (ok && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+      ok = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    }
+    ok = ok && ::fchmod(fd, old.st_mode & kModeBits) == 0;
+  }
+  ok = ok && !file_fault("write", path) && write_all(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok && !file_fault("rename", path) && ::rename(temp.c_str(), target.c_str()) == 0) return true;
   ::unlink(temp.c_str());
   return false;
 }
 
+bool rewrite_in_place(std::string_view path, std::string_view bytes) {
+  if (file_fault("open", path)) return false;
+  int fd = ::open(host_path(path).c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Written over the old bytes before the file is cut, so a failed write never leaves it empty.
+  bool ok = !file_fault("write", path) && write_all(fd, bytes) &&
+            ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+  return (::close(fd) == 0) && ok;
+}
+
 int fcreate(std::string_view path) {
   if (file_fault("create", path)) return -1;
-  int fd = ::open(host_path(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(host_path(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
   return fd < 0 ? -1 : fd;
 }
 

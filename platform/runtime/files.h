@@ -16,8 +16,14 @@ bool file_exists(std::string_view path);
 
 // The whole file, or nullopt when it does not exist or cannot be read.
 std::optional<std::string> read_file(std::string_view path);
-// Replaces the file atomically (new file beside it, then rename). False when it cannot be written.
+// Replaces the file atomically (new file beside it, then rename). An existing file's mode and
+// owner go over to the new one; when the owner cannot be kept (another user's file) nothing is
+// replaced. False when it cannot be written; the old file is then as it was.
 bool write_file_atomic(std::string_view path, std::string_view bytes);
+// Rewrites an existing file in place: the new bytes from its start, then cut to their length.
+// Needs only the right to write the file, not its folder. False when the file cannot be opened
+// for writing or the write fails.
+bool rewrite_in_place(std::string_view path, std::string_view bytes);
 
 // Handles: a positive number, or -1 on failure.
 int fcreate(std::string_view path);   // creates or empties

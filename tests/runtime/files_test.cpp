@@ -50,6 +50,32 @@ TEST_F(FilesTest, FailedAtomicWriteKeepsTheOldContents) {
   }
 }
 
+TEST_F(FilesTest, AtomicWriteGivesTheNewFileTheOldOnesMode) {
+  ASSERT_TRUE(rt::write_file_atomic(path("mycode.txt"), "old"));
+  fs::permissions(path("mycode.txt"), fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_write | fs::perms::others_write);
+  ASSERT_TRUE(rt::write_file_atomic(path("mycode.txt"), "new"));
+  EXPECT_EQ(fs::status(path("mycode.txt")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write |
+                fs::perms::others_write);
+}
+
+// In place: the new bytes from the start, the rest cut off; a missing file is not made, and a
+// refused write leaves the old bytes.
+TEST_F(FilesTest, RewriteInPlaceReplacesTheBytesOfAnExistingFileOnly) {
+  ASSERT_TRUE(rt::write_file_atomic(path("mycode.txt"), "a longer old text"));
+  ASSERT_TRUE(rt::rewrite_in_place(path("mycode.txt"), "short"));
+  EXPECT_EQ(rt::read_file(path("mycode.txt")), "short");
+  EXPECT_FALSE(rt::rewrite_in_place(path("missing.txt"), "x"));
+  EXPECT_FALSE(rt::file_exists(path("missing.txt")));
+  for (const char* op : {"open", "write"}) {
+    rt::set_file_fault([op](std::string_view o, std::string_view) { return o == op; });
+    EXPECT_FALSE(rt::rewrite_in_place(path("mycode.txt"), "other")) << op;
+    rt::set_file_fault(nullptr);
+    EXPECT_EQ(rt::read_file(path("mycode.txt")), "short") << op;
+  }
+}
+
 TEST_F(FilesTest, ReadOfAMissingOrRefusedFileGivesNothing) {
   EXPECT_FALSE(rt::read_file(path("missing.txt")).has_value());
   ASSERT_TRUE(rt::write_file_atomic(path("a.txt"), std::string("a\0b", 3)));

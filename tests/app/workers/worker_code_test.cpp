@@ -1,13 +1,16 @@
 #include "app/shell/worker_code.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/files.h"
 
@@ -90,20 +93,113 @@ TEST_F(WorkerCode, ReadOnlyCounterFileKeepsItsContentAndTheCodeComesAgain) {
   EXPECT_EQ(counter(), "41");
 }
 
-// The folder refusing new files (read-only) and a rename that fails half way both leave the old
-// count whole: the replacement is all or nothing.
-TEST_F(WorkerCode, FailedReplacementLeavesTheOldCountWhole) {
-  for (const char* failing_op : {"create", "write", "rename"}) {
-    SCOPED_TRACE(failing_op);
+// Whatever stops the replacement beside the file (no new file, a rename refused) leaves the file
+// to be rewritten in place, so the next code still differs; only a file that cannot be written
+// keeps its old count, and then the same code comes again.
+TEST_F(WorkerCode, ARefusedReplacementFallsBackToTheFileItself) {
+  struct FaultCase {
+    const char* failing_op;
+    std::string after_first;
+    double second_code;
+  };
+  const FaultCase cases[] = {
+      {"create", "        42", 43},
+      {"rename", "        42", 43},
+      {"write", "        41", 42},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.failing_op);
     write_counter("        41");
-    rt::set_file_fault(
-        [failing_op](std::string_view op, std::string_view) { return op == failing_op; });
+    rt::set_file_fault([&c](std::string_view op, std::string_view) { return op == c.failing_op; });
     EXPECT_EQ(app::GETNEWCODE().number(), 42);
-    EXPECT_EQ(counter(), "        41");
+    EXPECT_EQ(counter(), c.after_first);
     rt::set_file_fault(nullptr);
-    EXPECT_EQ(app::GETNEWCODE().number(), 42);
-    EXPECT_EQ(counter(), "        42");
+    EXPECT_EQ(app::GETNEWCODE().number(), c.second_code);
   }
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+uid_t owner_of(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+// Runs `draw` in a child process as a user without the superuser's rights (the superuser ignores
+// a folder's missing write bit) and gives back the codes it drew, -1 for a child that failed.
+std::vector<double> draw_as_plain_user(int count) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (::geteuid() == 0) {
+      const passwd* nobody = ::getpwnam("nobody");
+      if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) {
+        ::_exit(2);
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      double code = app::GETNEWCODE().number();
+      if (::write(fds[1], &code, sizeof code) != static_cast<ssize_t>(sizeof code)) ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::vector<double> codes;
+  double code = 0;
+  while (::read(fds[0], &code, sizeof code) == static_cast<ssize_t>(sizeof code)) {
+    codes.push_back(code);
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) codes.push_back(-1);
+  return codes;
+}
+
+// The counter file is writable to everyone, its folder to no one but its owner: no new file can
+// be made beside it, so it is rewritten in place and keeps its mode and owner.
+TEST_F(WorkerCode, WritableFileInAFolderTheUserCannotWrite) {
+  write_counter("        41");
+  const std::string file(app::kCodeFile);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write | fs::perms::others_read |
+                            fs::perms::others_write);
+  const uid_t owner = owner_of(file);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(draw_as_plain_user(2), (std::vector<double>{42, 43}));
+  EXPECT_EQ(counter(), "        43");
+  EXPECT_EQ(mode_of(file), 0666u);
+  EXPECT_EQ(owner_of(file), owner);
+}
+
+// In a folder it may write, the file is replaced whole, and the new file takes the old one's
+// mode and owner (another user's file, when the test runs as the superuser).
+TEST_F(WorkerCode, ReplacementKeepsTheFileModeAndOwner) {
+  write_counter("        41");
+  const std::string file(app::kCodeFile);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  uid_t owner = ::geteuid();
+  gid_t group = ::getegid();
+  if (owner == 0) {
+    if (const passwd* nobody = ::getpwnam("nobody")) {
+      owner = nobody->pw_uid;
+      group = nobody->pw_gid;
+      ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+    }
+  }
+  EXPECT_EQ(app::GETNEWCODE().number(), 42);
+  EXPECT_EQ(counter(), "        42");
+  EXPECT_EQ(mode_of(file), 0640u);
+  EXPECT_EQ(owner_of(file), owner);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_gid, group);
 }
 
 }  // namespace
