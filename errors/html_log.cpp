@@ -7,9 +7,18 @@
 namespace errsys {
 
 namespace {
+// The default path as the host names it: beside the executable, whatever its folder is called.
+std::string host_default_log_path() {
+  return default_log_path(kit_exe_host_name());
+}
+
 // The log path is a text of the system (Windows-1256, like every path the kit hands out); the
-// host names its files in UTF-8, so a folder with an Arabic name must be converted to be found.
+// host names its files in UTF-8. The default path is the host's own name of the executable's
+// folder, which Windows-1256 may not hold (a Japanese folder name turns into '?'), so it is taken
+// from the host again rather than converted back.
 std::string host_name(std::string_view path) {
+  std::string host_default = host_default_log_path();
+  if (path == rt::from_utf8(host_default)) return host_default;
   return rt::to_utf8(path);
 }
 
@@ -81,7 +90,7 @@ std::string default_log_path(std::string_view exe_path) {
 }
 
 void _SETERRORLOGFILE(std::string_view path) {
-  set_kit_log_path(rt::trim(path).empty() ? default_log_path(kit_exe_file_name())
+  set_kit_log_path(rt::trim(path).empty() ? rt::from_utf8(host_default_log_path())
                                           : std::string(path));
 }
 

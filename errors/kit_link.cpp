@@ -30,8 +30,8 @@ void kit_release_resources() {
   gui::release_kit_resources();
 }
 
-std::string kit_exe_file_name() {
-  return gui::exe_file_name();
+std::string kit_exe_host_name() {
+  return gui::exe_host_file_name();
 }
 
 void kit_init() {

@@ -15,7 +15,8 @@ bool kit_log_switch();
 void kit_msg_stop(std::string_view text, std::string_view title);
 std::string kit_version();
 void kit_release_resources();
-std::string kit_exe_file_name();
+// The executable's path in the host's own bytes.
+std::string kit_exe_host_name();
 // The kit's start-up INIT: makes the kit state table and sets the error log path and switch.
 void kit_init();
 

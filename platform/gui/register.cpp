@@ -31,10 +31,14 @@ std::string name_arg(std::span<const rt::Value> args, size_t i) {
 
 }  // namespace
 
-std::string exe_file_name() {
+std::string exe_host_file_name() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : rt::from_utf8(exe.string());
+  return ec ? std::string() : exe.string();
+}
+
+std::string exe_file_name() {
+  return rt::from_utf8(exe_host_file_name());
 }
 
 std::string file_path(std::string_view path) {

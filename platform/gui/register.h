@@ -10,8 +10,11 @@ namespace gui {
 
 void register_routines();
 
-// The full path of the running executable.
+// The full path of the running executable as a system text (Windows-1256; a character it cannot
+// hold becomes '?').
 std::string exe_file_name();
+// The same path as the host names it (its own bytes), which always finds the file.
+std::string exe_host_file_name();
 // The folder part of a path: everything before its last separator ('\' or '/'); a path without
 // one gives the empty text.
 std::string file_path(std::string_view path);

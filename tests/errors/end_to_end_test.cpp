@@ -180,6 +180,26 @@ TEST_F(EndToEndTest, MissingDetailsTableLogsBesideTheExecutableShowsTheDetailsAn
   EXPECT_EQ(both.compare(log.size(), 21, "<p class=\"updated\">Da"), 0);
 }
 
+// A folder name that Windows-1256 cannot hold: the log still lands beside the executable, not in
+// a folder named after the characters that replace it.
+TEST_F(EndToEndTest, LogBesideAnExecutableInAFolderWithAJapaneseName) {
+  const fs::path japanese = root_ / fs::path(u8"ホテル");
+  const fs::path lookalike = root_ / "???";  // what the name turns into in Windows-1256
+  fs::create_directories(japanese);
+  fs::create_directories(lookalike);
+  fs::copy_file(HOTEL_EXE, japanese / "hotel");
+  fs::remove(work_ / "data" / "thedetails.dbf");
+
+  ASSERT_EQ(wait_exit(start(japanese / "hotel", work_, {}, root_ / "hotel.out")), 0);
+  const std::string log = contents(japanese / "ErrorLog.htm");
+  EXPECT_NE(log.find("Open error: the table file does not exist: data\\thedetails.dbf"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(kOpenDbLine), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(lookalike / "ErrorLog.htm"));
+  EXPECT_FALSE(fs::exists(work_ / "ErrorLog.htm"));
+}
+
 TEST_F(EndToEndTest, SecondProcessOnOneFolderEndsAtItsFirstTableActionAndTheFirstGoesOn) {
   std::vector<std::string> before;
   for (const char* t : kTables) before.push_back(contents(work_ / "data" / t));
