@@ -99,7 +99,9 @@ rt::Value CALLDLL32(std::span<const rt::Value> args) {
       w.text[i] = true;
       made.handles.push_back(w.value[i]);
     } else {
+      // A number that is a live text handle (STRPTR's result) names its text, as in DYNACALL1.
       w.value[i] = value_word(a, "CALLDLL32");
+      w.text[i] = win32::text_address(w.value[i]) != nullptr;
     }
   }
   return DLLCALLENGINE(function, library, count, w);

@@ -214,6 +214,16 @@ TEST(HostLibraryCallTest, CallsAFunctionOfALoadedLibraryWithTextAndNumbers) {
   EXPECT_EQ(calldll32({"no_such_function_here", "libc.so.6"}).number(), hdll::kFunctionNotFound);
 }
 
+// STRPTR's number given to CALLDLL32 reaches the function as the address of the text, by both
+// ways in: the call text and a direct call.
+TEST(HostLibraryCallTest, AStrptrNumberArrivesAsTheAddressOfItsText) {
+  hdll::register_routines();
+  EXPECT_EQ(rt::eval("CALLDLL32('strlen', 'libc.so.6', STRPTR('abc'))").number(), 3);
+  const int32_t handle = hdll::STRPTR("hello world");
+  EXPECT_EQ(calldll32({"strlen", "libc.so.6", handle}).number(), 11);
+  win32::release_text(handle);
+}
+
 TEST(HostLibraryCallTest, AnEmptyLibraryNameReachesNothing) {
   EXPECT_EQ(calldll32({"strlen", "", "x"}).number(), hdll::kFunctionNotFound);
 }
