@@ -101,28 +101,30 @@ void define_search_form() {
   gui::end_window();
 }
 
-// The search box's text while find or find next scans the table. Nothing can change the box
-// during a scan (no events are handled meanwhile), so the text is read once per scan instead of
-// once per record; every scan reads it afresh.
-std::optional<rt::Value>& scan_text() {
-  static std::optional<rt::Value> text;
-  return text;
+// The search box's words while find or find next scans the table. Nothing can change the box
+// during a scan (no events are handled meanwhile), so its text is read and split into words once
+// per scan instead of once per record; every scan reads it afresh.
+std::optional<StarFindScan>& scan_words() {
+  static std::optional<StarFindScan> words;
+  return words;
 }
 
 class ScanningWithBoxText {
  public:
-  ScanningWithBoxText() { scan_text() = gui::get_property(kForm, "textname", "value"); }
-  ~ScanningWithBoxText() { scan_text().reset(); }
+  ScanningWithBoxText() {
+    scan_words().emplace(gui::get_property(kForm, "textname", "value").text());
+  }
+  ~ScanningWithBoxText() { scan_words().reset(); }
   ScanningWithBoxText(const ScanningWithBoxText&) = delete;
   ScanningWithBoxText& operator=(const ScanningWithBoxText&) = delete;
 };
 
 // The locate condition of find, remembered by the work area for find next: it reads the search
-// box anew for every record it tests (the scan's text, or the box itself outside a scan).
+// box anew at every scan (the scan's words, or the box itself outside a scan).
 rt::Value name_condition() {
   return rt::make_block([](std::span<const rt::Value>) {
-    const std::optional<rt::Value>& text = scan_text();
-    if (text) return STARFIND(*text, dbf::get("F_NAME"));
+    if (const std::optional<StarFindScan>& words = scan_words())
+      return rt::Value((*words)(dbf::get("F_NAME").text()));
     return STARFIND(gui::get_property(kForm, "textname", "value"), dbf::get("F_NAME"));
   });
 }

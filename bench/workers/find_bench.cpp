@@ -1,17 +1,18 @@
 // Find over 100,000 workers whose only match is the last record: the search form's find (its
-// condition reads the search box for every record, then the grid shows the match) against a
-// locate with the same match written directly against the table engine. The counter "ratio" is
-// the find's time over the plain locate's, measured in the same run; "refresh_ms" is what a bare
-// refresh of the grid over the 100,000 rows costs, which the find includes.
+// condition reads the search box at every scan, then the grid shows the match) against a scan of
+// the same records (the table engine's locate) that tests the name field with a plain substring
+// search for the same words. The counter "ratio" is the find's time over the plain scan's,
+// measured in the same run; "refresh_ms" is what a bare refresh of the grid over the 100,000 rows
+// costs, which the find includes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/shell/calldll32.h"
-#include "app/shell/name_match.h"
 #include "app/workers/register.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
@@ -32,36 +33,53 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWorkers = 100000;
 constexpr const char* kSearchText = "target worker";
 
-void BM_FindAgainstPlainLocate(benchmark::State& state) {
-  const rt::Value search(kSearchText);
+// The words of kSearchText, in order, each searched from the second character of the previous
+// match on: what the find's match does, written as plain substring searches.
+bool plain_words_match(std::string_view name) {
+  size_t from = 0;
+  for (std::string_view word : {std::string_view("target"), std::string_view("worker")}) {
+    size_t at = name.find(word, from);
+    if (at == std::string_view::npos) return false;
+    from = at + 1;
+  }
+  return true;
+}
+
+// The record number of the first record whose name matches, 0 for none: the engine's own
+// sequential scan (a locate), with the plain substring search as its condition.
+int plain_scan() {
+  dbf::select_alias("afrad");
+  dbf::locate(rt::make_block([](std::span<const rt::Value>) {
+    return rt::Value(plain_words_match(dbf::get("F_NAME").text()));
+  }));
+  return dbf::found() ? dbf::recno() : 0;
+}
+
+void BM_FindAgainstPlainScan(benchmark::State& state) {
   double find_seconds = 0;
-  double locate_seconds = 0;
+  double scan_seconds = 0;
   double refresh_seconds = 0;
   for (auto _ : state) {
     auto start = Clock::now();
     rt::send(rt::read_name("AFRADOBJ"), "find");
     auto middle = Clock::now();
-    dbf::select_alias("afrad");
-    dbf::locate(rt::make_block([&search](std::span<const rt::Value>) {
-      return app::STARFIND(search, dbf::get("F_NAME"));
-    }));
+    const int match = plain_scan();
     auto end = Clock::now();
-    if (!dbf::found() || dbf::recno() != kWorkers) state.SkipWithError("the match was not found");
+    if (!dbf::found() || dbf::recno() != kWorkers || match != kWorkers)
+      state.SkipWithError("the match was not found");
     gui::do_method("winbrowse", "browse1", "Refresh");
     auto refreshed = Clock::now();
     find_seconds += std::chrono::duration<double>(middle - start).count();
-    locate_seconds += std::chrono::duration<double>(end - middle).count();
+    scan_seconds += std::chrono::duration<double>(end - middle).count();
     refresh_seconds += std::chrono::duration<double>(refreshed - end).count();
   }
-  // The share of the find that is the grid's refresh, which the find makes to show its match.
-  state.counters["refresh_ms"] = refresh_seconds * 1e3 / static_cast<double>(state.iterations());
-  state.counters["find_ms"] = find_seconds * 1e3 / static_cast<double>(state.iterations());
-  state.counters["locate_ms"] = locate_seconds * 1e3 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = find_seconds / locate_seconds;
-  // The find without its refresh: the scan itself against the plain locate.
-  state.counters["scan_ratio"] = (find_seconds - refresh_seconds) / locate_seconds;
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["refresh_ms"] = refresh_seconds * 1e3 / runs;
+  state.counters["find_ms"] = find_seconds * 1e3 / runs;
+  state.counters["plain_scan_ms"] = scan_seconds * 1e3 / runs;
+  state.counters["ratio"] = find_seconds / scan_seconds;
 }
-BENCHMARK(BM_FindAgainstPlainLocate)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FindAgainstPlainScan)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void make_workers(const fs::path& folder) {
   fs::create_directories(folder / "data");

@@ -58,4 +58,24 @@ TEST(StarFind, AnswersWithThePublicTrueAndFalse) {
   EXPECT_FALSE(miss.logical());
 }
 
+// A scan splits its search text once and answers every name as STARFIND would: with the publics
+// TRUE and FALSE as they hold (numbers here, so that a bare logical answer shows).
+TEST(StarFind, ScanAnswersEveryNameAsStarFind) {
+  rt::public_var("TRUE") = 1;
+  rt::public_var("FALSE") = 0;
+  const char* searches[] = {"", " ", "a c", "ab b", "ab a", "ab*b", "a  c", "a ", "A"};
+  const char* names[] = {"", "a", "ab", "abc", "cab", "a c", "A"};
+  for (const char* search : searches) {
+    const app::StarFindScan scan(search);
+    for (const char* name : names) {
+      SCOPED_TRACE(std::string("search '") + search + "', name '" + name + "'");
+      const rt::Value expected = app::star_find(search, name) ? 1 : 0;
+      EXPECT_TRUE(rt::same(scan(name), expected));
+      EXPECT_TRUE(rt::same(app::STARFIND(rt::Value(search), rt::Value(name)), expected));
+    }
+  }
+  rt::public_var("TRUE") = true;
+  rt::public_var("FALSE") = false;
+}
+
 }  // namespace
