@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "errors/init_main.h"
 #include "errors/register.h"
 #include "errors/step_map_data.h"
@@ -75,6 +79,37 @@ TEST_F(StepMapTest, RegistersOneResistanceOneGoalAndEveryStep) {
   EXPECT_EQ(st.QZ_ESSTEP[20].step, rt::ar(u8"Add item ' فرد اول مراقبة طابق 1' To Array selaharr"));
   EXPECT_EQ(st.QZ_ESSTEP[1015].step, "End of Method (Return 0)");
   for (const qz::StepMapStep& s : st.QZ_ESSTEP) EXPECT_EQ(s.address, kMain);
+}
+
+// FNV-1a over 64 bits: each byte's step is a one-to-one map of the running value, so any change of
+// one byte anywhere gives another digest.
+std::uint64_t fnv1a(std::string_view bytes, std::uint64_t h = 0xcbf29ce484222325ull) {
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+// The whole registered table against digests computed once from the program's list of 1,016
+// steps: the texts in order as registered (Windows-1256, each ended by a NUL), the rows that are
+// headings, and every row's line range.
+TEST_F(StepMapTest, TheWholeStepTableIsPinned) {
+  const auto& steps = qz::state().QZ_ESSTEP;
+  ASSERT_EQ(steps.size(), 1016u);
+  std::uint64_t texts = fnv1a("");
+  std::string headings, ranges;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    texts = fnv1a(steps[i].step, texts);
+    texts = fnv1a(std::string_view("\0", 1), texts);
+    if (steps[i].first == 0 && steps[i].last == 0) {
+      headings += (headings.empty() ? "" : ",") + std::to_string(i + 1);
+    }
+    ranges += std::to_string(steps[i].first) + "," + std::to_string(steps[i].last) + ";";
+  }
+  EXPECT_EQ(texts, 0x2f6ce78a1cfb4781ull);
+  EXPECT_EQ(fnv1a(headings), 0x57398a565138bce5ull) << headings;
+  EXPECT_EQ(fnv1a(ranges), 0x2ed67ac62870d375ull);
 }
 
 struct LevelCase {
