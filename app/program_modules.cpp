@@ -14,6 +14,9 @@
 #if HOTEL_HAS_QZ_CORE
 #include "framework/core/register.h"
 #endif
+#if HOTEL_HAS_QZ_COMM
+#include "framework/comm/register.h"
+#endif
 #if HOTEL_HAS_ERRORS
 #include "errors/register.h"
 #endif
@@ -30,6 +33,9 @@ void register_program_modules() {
 #endif
 #if HOTEL_HAS_QZ_CORE
   qz::register_routines();
+#endif
+#if HOTEL_HAS_QZ_COMM
+  qz::register_comm_routines();
 #endif
   hdll::register_routines();
 #if HOTEL_HAS_ERRORS

@@ -5,8 +5,6 @@
 namespace qz {
 
 namespace {
-constexpr int64_t kSharedFolderLocation = 2;
-
 ServerRegistryHook& registry_hook() {
   static ServerRegistryHook hook;
   return hook;

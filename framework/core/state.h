@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/comm/comm_tables.h"
 #include "framework/core/resistance_registry.h"
 #include "platform/runtime/value.h"
 
@@ -165,12 +166,19 @@ struct StepMapStep {    // QZ_ESSTEP
   int64_t last = 0;     // 4: last relative line
 };
 
-// An entry of one system event list of QZ_QZSYS; its fields come with the system events.
+// An entry of one system event list of QZ_QZSYS, made by QZ_SYSADD: a handler registered for one
+// server and one net.
 struct SystemEventEntry {
-  rt::Value fields = rt::make_list();
+  std::string handler_address;  // 1: called through QZ_CALLR
+  double server_type = 0;       // 2: server type number given at registration
+  std::string net_name;         // 3: the net whose servers the handler serves; may be ""
+  double server = 0;            // 4: QZ_AS at registration; the handler runs with it active
 };
 
 inline constexpr size_t kSystemEventCount = 23;
+// Server location (system memory slot 28) at which the servers are in several processes and
+// exchange their messages through the shared folder; any other value means this process only.
+inline constexpr int64_t kSharedFolderLocation = 2;
 
 // The public variables of the framework. They live among the run-time's public variables, so
 // generated programs read and assign them by name; these references point at them.
@@ -199,10 +207,11 @@ struct State {
   std::vector<StepMapResistance> QZ_ESRES;
   std::vector<StepMapGoal> QZ_ESGOAL;
   std::vector<StepMapStep> QZ_ESSTEP;
+  CommTables comm;  // QZ_VETOS, QZ_CHANNELS, QZ_CONNECTIONS, QZ_NETS
   // The tables of the element store (QZ_ATOMS, QZ_SHELLS, QZ_SUBSHELLS, QZ_VARS, QZ_VESSELS,
   // QZ_VSATOMS, QZ_REACTIONS, QZ_RITEMS, QZ_VDFSA, QZ_AREAS), of the objects (QZ_CLASSES,
-  // QZ_OBJECTS) and of messaging (QZ_VETOS, QZ_CHANNELS, QZ_CONNECTIONS, QZ_NETS, QZ_SAP) join
-  // here with their subsystems, each an empty vector of its record type.
+  // QZ_OBJECTS) and QZ_SAP join here with their subsystems, each an empty vector of its record
+  // type.
 
   // The active server: QZ_AS as a whole number; 0 before the first server, -1 when QZ_AS holds
   // a fraction (no server has that index).

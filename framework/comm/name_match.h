@@ -1,0 +1,18 @@
+// The name comparisons of messaging. Upper-casing changes the letters a to z only; "begins with"
+// is true for every name when the text looked for is empty.
+#pragma once
+
+#include <string_view>
+
+#include "platform/runtime/value.h"
+
+namespace qz {
+
+// `name`, upper-cased, begins with `prefix`, upper-cased; neither is trimmed.
+bool begins_with_upper(std::string_view name, std::string_view prefix);
+// Both trimmed of blanks and upper-cased, then equal.
+bool equal_trimmed_upper(std::string_view a, std::string_view b);
+// A slot that should hold a name: its text, or the empty text for nil, 0 or any other non-text.
+std::string_view name_text(const rt::Value& v);
+
+}  // namespace qz
