@@ -40,7 +40,7 @@ std::string call_text_with_tail(std::string_view call_text, std::string_view add
 void QZ_NEWR(std::string_view call_text, std::string_view address) {
   State& s = state();
   s.QZ_RESISTANCES.add(
-      ResistanceBinding{s.active_index(), std::string(call_text), std::string(address)});
+      ResistanceBinding{s.active_number(), std::string(call_text), std::string(address)});
   show_trace_screen(" Creating New RESISTANCE...",
                     {{" FUNCTION NAME                : ", std::string(call_text)},
                      {" RESISTANCE ADDRESS           : ", std::string(address)}});
@@ -50,7 +50,7 @@ rt::Value QZ_CALLR(std::string_view address) {
   restore_saved_work_area();
   State& s = state();
   const ResistanceBinding* binding =
-      s.QZ_RESISTANCES.find_trimmed(s.active_index(), address_without_tail(address));
+      s.QZ_RESISTANCES.find_trimmed(s.active_number(), address_without_tail(address));
   if (!binding) return {};
   // A copy: the routine may bind further addresses, which moves the bindings.
   const std::string text = call_text_with_tail(binding->call_text, address);
@@ -60,14 +60,14 @@ rt::Value QZ_CALLR(std::string_view address) {
 rt::Value QZ_GRFUNC(std::string_view address) {
   restore_saved_work_area();
   State& s = state();
-  const ResistanceBinding* binding = s.QZ_RESISTANCES.find_untrimmed(s.active_index(), address);
+  const ResistanceBinding* binding = s.QZ_RESISTANCES.find_untrimmed(s.active_number(), address);
   if (!binding) return {};
   return binding->call_text;
 }
 
 void QZ_ADDRES(std::string_view address) {
   State& s = state();
-  s.QZ_IDLE.push_back(IdleEntry{s.active_index(), std::string(address)});
+  s.QZ_IDLE.push_back(IdleEntry{s.active_number(), std::string(address)});
 }
 
 void QZ_SMSR(std::string_view address) {

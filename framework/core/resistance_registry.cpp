@@ -8,7 +8,8 @@ namespace qz {
 
 size_t ResistanceRegistry::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<std::string>{}(k.address);
-  return h ^ (std::hash<int64_t>{}(k.server) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+  const double server = k.server == 0 ? 0.0 : k.server;  // -0 equals 0: one hash for both
+  return h ^ (std::hash<double>{}(server) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
 void ResistanceRegistry::add(ResistanceBinding binding) {
@@ -21,17 +22,17 @@ void ResistanceRegistry::add(ResistanceBinding binding) {
 
 const ResistanceBinding* ResistanceRegistry::find(const Index& index,
                                                   const std::vector<ResistanceBinding>& e,
-                                                  int64_t server, std::string address) {
+                                                  double server, std::string address) {
   auto it = index.find(Key{server, std::move(address)});
   return it == index.end() ? nullptr : &e[it->second];
 }
 
-const ResistanceBinding* ResistanceRegistry::find_trimmed(int64_t server,
+const ResistanceBinding* ResistanceRegistry::find_trimmed(double server,
                                                           std::string_view address) const {
   return find(trimmed_, entries_, server, rt::upper(rt::trim(address)));
 }
 
-const ResistanceBinding* ResistanceRegistry::find_untrimmed(int64_t server,
+const ResistanceBinding* ResistanceRegistry::find_untrimmed(double server,
                                                             std::string_view address) const {
   return find(untrimmed_, entries_, server, rt::upper(address));
 }

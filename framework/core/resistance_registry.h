@@ -1,5 +1,5 @@
 // ResistanceRegistry is QZ_RESISTANCES: the bindings of call texts to resistance addresses, in the
-// order they were made, and an index from (server index, trimmed upper-cased address) to the first
+// order they were made, and an index from (QZ_AS, trimmed upper-cased address) to the first
 // binding of that key. Bindings are only appended, never changed or removed, so the index always
 // names the binding that a scan from the first entry would find first.
 #pragma once
@@ -16,7 +16,7 @@ namespace qz {
 
 // One entry of QZ_RESISTANCES.
 struct ResistanceBinding {
-  int64_t server = 0;     // slot 1: the active server when the binding was made
+  double server = 0;      // slot 1: QZ_AS when the binding was made, whatever number it held
   std::string call_text;  // slot 2
   std::string address;    // slot 3
 };
@@ -27,10 +27,10 @@ class ResistanceRegistry {
 
   // The first binding of `server` whose address, trimmed and upper-cased, equals `address`
   // trimmed and upper-cased (the lookup of a call by address).
-  const ResistanceBinding* find_trimmed(int64_t server, std::string_view address) const;
+  const ResistanceBinding* find_trimmed(double server, std::string_view address) const;
   // The first binding of `server` whose address, upper-cased but untrimmed, equals `address`
   // upper-cased.
-  const ResistanceBinding* find_untrimmed(int64_t server, std::string_view address) const;
+  const ResistanceBinding* find_untrimmed(double server, std::string_view address) const;
 
   const std::vector<ResistanceBinding>& entries() const { return entries_; }
   size_t size() const { return entries_.size(); }
@@ -38,7 +38,7 @@ class ResistanceRegistry {
 
  private:
   struct Key {
-    int64_t server;
+    double server;
     std::string address;
     friend bool operator==(const Key&, const Key&) = default;
   };
@@ -47,7 +47,7 @@ class ResistanceRegistry {
   };
   using Index = std::unordered_map<Key, size_t, KeyHash>;
   static const ResistanceBinding* find(const Index& index, const std::vector<ResistanceBinding>& e,
-                                       int64_t server, std::string address);
+                                       double server, std::string address);
 
   std::vector<ResistanceBinding> entries_;
   Index trimmed_;    // key address trimmed and upper-cased

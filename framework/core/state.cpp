@@ -36,7 +36,14 @@ FrameworkVars& State::vars() const {
 
 int64_t State::active_index() const {
   const double n = as_number(vars().QZ_AS);
-  return n == std::trunc(n) ? static_cast<int64_t>(n) : kNoServer;
+  // Beyond 2^53 a double holds no odd numbers; no table grows that far, and the cast stays defined.
+  constexpr double kLargestIndex = 9007199254740992.0;
+  if (n != std::trunc(n) || std::fabs(n) > kLargestIndex) return kNoServer;
+  return static_cast<int64_t>(n);
+}
+
+double State::active_number() const {
+  return as_number(vars().QZ_AS);
 }
 
 ServerRecord* State::active_server() {

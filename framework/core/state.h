@@ -146,7 +146,7 @@ struct ResistanceRecord {
 
 // One entry of QZ_IDLE.
 struct IdleEntry {
-  int64_t server = 0;   // 1
+  double server = 0;    // 1: QZ_AS as it was, whatever number it held
   std::string address;  // 2
 };
 
@@ -214,8 +214,11 @@ struct State {
   // type.
 
   // The active server: QZ_AS as a whole number; 0 before the first server, -1 when QZ_AS holds
-  // a fraction (no server has that index).
+  // a fraction or a number beyond any index (no server has that index).
   int64_t active_index() const;
+  // QZ_AS as the number it holds, for the records that keep it whatever it is (bindings, idle
+  // entries): records made under 1.5 and 2.5 belong to different servers.
+  double active_number() const;
   // The record of the active server, null when QZ_AS is not a valid server index.
   ServerRecord* active_server();
   bool visible() const;  // QZ_VISIBLE is true

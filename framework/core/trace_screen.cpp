@@ -28,7 +28,7 @@ void show_trace_screen(std::string_view title, std::initializer_list<TraceField>
   if (!state().visible()) return;
   rt::console_set_color(kTraceColor);
   rt::console_clear();  // also puts the cursor home and drops pending input fields
-  rt::console_print(title);
+  if (!title.empty()) rt::console_print(title);  // a screen may have no title line
   rt::console_print("");
   rt::console_print("");
   for (const TraceField& f : fields)

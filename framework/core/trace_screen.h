@@ -18,8 +18,8 @@ struct TraceField {
   rt::Value value;         // a number shows right-aligned in 10 characters
 };
 
-// Shows the screen when QZ_VISIBLE is true. The wait for a key press reads nothing: the program
-// has no console.
+// Shows the screen when QZ_VISIBLE is true; an empty title prints no title line. The wait for a
+// key press reads nothing: the program has no console.
 void show_trace_screen(std::string_view title, std::initializer_list<TraceField> fields);
 
 // A field's value as the screen shows it.

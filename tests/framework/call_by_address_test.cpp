@@ -120,6 +120,25 @@ TEST_F(CallByAddressTest, BindingOfServerOneIsUnseenFromServerTwo) {
   EXPECT_EQ(s().QZ_RESISTANCES.entries()[1].server, 2);
 }
 
+// QZ_AS is kept as the number it holds: a binding or idle entry made under one value of it is
+// found under that value only, however large or fractional.
+TEST_F(CallByAddressTest, BindingsOfDifferentActiveNumbersNeverMeet) {
+  const std::pair<double, double> kCases[] = {{1.5, 2.5}, {1e20, 3e20}, {-1, -2}};
+  for (auto [made_under, other] : kCases) {
+    SCOPED_TRACE(made_under);
+    rt::assign("QZ_AS", made_under);
+    qz::QZ_NEWR("FOO()", "Odd");
+    qz::QZ_ADDRES("Odd");
+    EXPECT_EQ(s().QZ_IDLE.back().server, made_under);
+    rt::assign("QZ_AS", other);
+    EXPECT_TRUE(qz::QZ_GRFUNC("Odd").is_nil());
+    rt::assign("QZ_AS", made_under);
+    EXPECT_EQ(qz::QZ_GRFUNC("Odd").text(), "FOO()");
+  }
+  rt::assign("QZ_AS", 1);
+  EXPECT_TRUE(qz::QZ_GRFUNC("Odd").is_nil());
+}
+
 TEST_F(CallByAddressTest, RoutineIsFoundWithoutRegardToCase) {
   qz::QZ_NEWR("kebSLC1()", "SYS");
   EXPECT_EQ(qz::QZ_CALLR("sys").text(), "KEBSLC1 result");

@@ -170,14 +170,24 @@ TEST(SwitchText, OnWhenTrimmedUpperCasedItBeginsWithOn) {
 
 TEST_F(CircuitsTest, SettersBeforeAnyCircuitOrServerChangeNothing) {
   code_mode();
+  qz::QZ_NEWCIRCUIT("C1");
+  qz::QZ_NEWBRANCH("B1");
   qz::QZ_NEWSERVER("Server2", "Slave", "000");
-  qz::QZ_MRESIS("X");  // server 2 has no circuit yet; server 1 has none either
+  // Server 1 has a circuit and a branch; the active server 2 has none, so nothing is current.
+  qz::QZ_MRESIS("X");
+  qz::QZ_MSWITCH("ON");
   qz::QZ_BSWITCH("ON");
-  EXPECT_TRUE(s().QZ_CIRCUITS.empty());
+  qz::QZ_BPATO(7);
+  ASSERT_EQ(s().QZ_CIRCUITS.size(), 1u);
+  EXPECT_EQ(s().QZ_CIRCUITS[0].main_resistance, "");
+  EXPECT_EQ(s().QZ_CIRCUITS[0].switch_text, "OFF");
+  ASSERT_EQ(s().QZ_BRANCHES.size(), 1u);
+  EXPECT_EQ(s().QZ_BRANCHES[0].switch_text, "OFF");
+  EXPECT_TRUE(same(s().QZ_BRANCHES[0].parallel, rt::Value(0)));
   rt::public_var("QZ_AS") = 0;  // before any server: outside the servers' range
   qz::QZ_NEWCIRCUIT("C");
   qz::QZ_NRESIS("R");
-  EXPECT_TRUE(s().QZ_CIRCUITS.empty());
+  EXPECT_EQ(s().QZ_CIRCUITS.size(), 1u);
   EXPECT_TRUE(s().QZ_RES.empty());
 }
 

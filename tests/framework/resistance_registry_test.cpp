@@ -10,7 +10,7 @@
 namespace {
 
 // The lookups as a scan from the first entry states them; the index must give the same answer.
-const qz::ResistanceBinding* scan(const qz::ResistanceRegistry& r, int64_t server,
+const qz::ResistanceBinding* scan(const qz::ResistanceRegistry& r, double server,
                                   std::string_view address, bool trimmed) {
   auto key = [trimmed](std::string_view a) { return rt::upper(trimmed ? rt::trim(a) : a); };
   for (const qz::ResistanceBinding& b : r.entries())
@@ -32,9 +32,9 @@ TEST(ResistanceRegistry, IndexGivesTheFirstMatchOfAScan) {
   std::mt19937 gen(20261216);
   qz::ResistanceRegistry registry;
   for (int i = 0; i < 3000; ++i) {
-    registry.add({static_cast<int64_t>(gen() % 3),
+    registry.add({static_cast<double>(gen() % 3),
                   std::string("R").append(std::to_string(i)).append("()"), random_address(gen)});
-    const int64_t server = gen() % 4;
+    const double server = gen() % 4;
     const std::string query = random_address(gen);
     EXPECT_EQ(registry.find_trimmed(server, query), scan(registry, server, query, true)) << query;
     EXPECT_EQ(registry.find_untrimmed(server, query), scan(registry, server, query, false))

@@ -114,6 +114,9 @@ TEST_F(StateTest, ActiveServerSetByNameIsSeenByTheFramework) {
   EXPECT_EQ(s().active_server(), nullptr);
   rt::public_var("QZ_AS") = 1.5;
   EXPECT_EQ(s().active_server(), nullptr);
+  rt::public_var("QZ_AS") = 1e20 + 1;  // beyond every index, and no cast wraps it onto one
+  EXPECT_EQ(s().active_server(), nullptr);
+  EXPECT_EQ(s().active_index(), -1);
 }
 
 TEST_F(StateTest, VariablesRemovedByAFreshRunTimeAreBoundAgain) {
