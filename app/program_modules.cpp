@@ -14,6 +14,9 @@
 #if HOTEL_HAS_QZ_CORE
 #include "framework/core/register.h"
 #endif
+#if HOTEL_HAS_QZ_ELEMENTS
+#include "framework/elements/register_elements.h"
+#endif
 #if HOTEL_HAS_QZ_COMM
 #include "framework/comm/register.h"
 #endif
@@ -33,6 +36,9 @@ void register_program_modules() {
 #endif
 #if HOTEL_HAS_QZ_CORE
   qz::register_routines();
+#endif
+#if HOTEL_HAS_QZ_ELEMENTS
+  qz::register_element_routines();
 #endif
 #if HOTEL_HAS_QZ_COMM
   qz::register_comm_routines();

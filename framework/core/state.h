@@ -10,6 +10,7 @@
 
 #include "framework/comm/comm_tables.h"
 #include "framework/core/resistance_registry.h"
+#include "framework/elements/element_tables.h"
 #include "platform/runtime/value.h"
 
 namespace qz {
@@ -207,9 +208,9 @@ struct State {
   std::vector<StepMapResistance> QZ_ESRES;
   std::vector<StepMapGoal> QZ_ESGOAL;
   std::vector<StepMapStep> QZ_ESSTEP;
-  CommTables comm;  // QZ_VETOS, QZ_CHANNELS, QZ_CONNECTIONS, QZ_NETS
-  // The tables of the element store (QZ_ATOMS, QZ_SHELLS, QZ_SUBSHELLS, QZ_VARS, QZ_VESSELS,
-  // QZ_VSATOMS, QZ_REACTIONS, QZ_RITEMS, QZ_VDFSA, QZ_AREAS), of the objects (QZ_CLASSES,
+  ElementTables elements;  // QZ_ATOMS ... QZ_VARS, QZ_VESSELS ... QZ_RITEMS
+  CommTables comm;         // QZ_VETOS, QZ_CHANNELS, QZ_CONNECTIONS, QZ_NETS
+  // The tables of the virtual data files (QZ_VDFSA, QZ_AREAS), of the objects (QZ_CLASSES,
   // QZ_OBJECTS) and QZ_SAP join here with their subsystems, each an empty vector of its record
   // type.
 

@@ -1,0 +1,216 @@
+#include "framework/elements/atoms.h"
+
+#include "framework/core/circuits.h"
+#include "framework/core/state.h"
+#include "framework/core/trace_screen.h"
+#include "framework/elements/vessels.h"
+
+namespace qz {
+
+namespace {
+
+const char* const kNoValue = "NULL";
+
+ElementFillHook& fill_hook() {
+  static ElementFillHook hook;
+  return hook;
+}
+
+void fill(ElementLevel level, std::string_view name) {
+  const double mode = state().flag3();
+  if (!fill_hook()) return;
+  if (mode == kVetoMode) fill_hook()(ElementFillMode::Channel, level, name);
+  if (mode == kConnectionMode) fill_hook()(ElementFillMode::Connection, level, name);
+}
+
+int64_t counter(int64_t ServerRecord::*field) {
+  const ServerRecord* server = state().active_server();
+  return server ? server->*field : 0;
+}
+
+std::string_view electron_title(const rt::Value& type) {
+  if (!type.is_number()) return {};
+  const double t = type.number();
+  if (t == kVariableElectron) return " Creating New ELECTRON(VARIABLE)...";
+  if (t == kDataBlockElectron) return " Creating New ELECTRON(DATABLOCK)...";
+  if (t == kReferenceElectron) return " Creating New ELECTRON(REFRENCE)...";
+  return {};  // no title line at all
+}
+
+void define_electron(std::string_view name, const rt::Value& type, const rt::Value& value) {
+  State& s = state();
+  if (s.flag() != kDefineElements) return;
+  ServerRecord* server = s.active_server();
+  if (!server) return;
+  ++server->electron_counter;
+  ElectronRecord e{s.active_index(),         server->atom_counter,
+                   server->shell_counter,    server->subshell_counter,
+                   server->electron_counter, type,
+                   std::string(name),        value};
+  show_trace_screen(electron_title(type), {{" ATOM ID                : ", e.atom_id.value()},
+                                           {" SHELL ID               : ", e.shell_id.value()},
+                                           {" SUBSHELL ID            : ", e.subshell_id.value()},
+                                           {" ELECTRON ID            : ", e.id},
+                                           {" ELECTRON TYPE          : ", e.type},
+                                           {" ELECTRON NAME          : ", e.name}});
+  element_tables().QZ_VARS.append(std::move(e));
+}
+
+}  // namespace
+
+void set_element_fill_hook(ElementFillHook hook) {
+  fill_hook() = std::move(hook);
+}
+
+void QZ_NEWATOM(std::string_view name) {
+  State& s = state();
+  const double flag = s.flag();
+  if (flag < kNoItemsFrom && s.flag2() == kDataDefinitions) {
+    if (ServerRecord* server = s.active_server()) {
+      if (flag == kDefineElements) {
+        ++server->atom_counter;
+        element_tables().add_atom({s.active_index(), server->atom_counter, std::string(name)});
+        show_trace_screen(" Creating New ATOM...",
+                          {{" ATOM NAME                : ", std::string(name)},
+                           {" ATOM ID                  : ", server->atom_counter}});
+      } else if (flag == kDefineVesselAtoms) {
+        add_vessel_atom(name);
+      }
+    }
+  }
+  if (flag < kNoItemsFrom && s.flag2() == kReactionItems) QZ_NEWRITEM(name, kAtomItem);
+  fill(ElementLevel::Atom, name);
+}
+
+void QZ_NEWSHELL(std::string_view name) {
+  State& s = state();
+  const double flag = s.flag();
+  if (flag < kNoItemsFrom) {
+    ServerRecord* server = s.active_server();
+    if (flag == kDefineElements && server) {
+      ++server->shell_counter;
+      element_tables().add_shell(
+          {s.active_index(), server->atom_counter, server->shell_counter, std::string(name)});
+      show_trace_screen(" Creating New SHELL...",
+                        {{" ATOM ID                : ", server->atom_counter},
+                         {" SHELL ID               : ", server->shell_counter},
+                         {" SHELL NAME             : ", std::string(name)}});
+    }
+    if (s.flag2() == kReactionItems) QZ_NEWRITEM(name, kShellItem);
+  }
+  fill(ElementLevel::Shell, name);
+}
+
+void QZ_NEWSUBSHELL(std::string_view name) {
+  State& s = state();
+  ServerRecord* server = s.active_server();
+  if (s.flag() == kDefineElements && server) {
+    ++server->subshell_counter;
+    element_tables().add_subshell({s.active_index(), server->atom_counter, server->shell_counter,
+                                   server->subshell_counter, std::string(name)});
+    show_trace_screen(" Creating New SUBSHELL...",
+                      {{" ATOM ID                : ", server->atom_counter},
+                       {" SHELL ID               : ", server->shell_counter},
+                       {" SUBSHELL ID            : ", server->subshell_counter},
+                       {" SUBSHELL NAME          : ", std::string(name)}});
+  }
+  fill(ElementLevel::Subshell, name);
+}
+
+void QZ_NEWVAR(std::string_view name, const rt::Value& type) {
+  define_electron(name, type, kNoValue);
+}
+
+void QZ_NEWVAR(std::string_view name, const rt::Value& type, const rt::Value& value) {
+  define_electron(name, type, value);
+}
+
+SubshellIds find_selected_subshell(NameWay way) {
+  State& s = state();
+  const ElementTables& t = element_tables();
+  const SystemMemoryRecord& m = s.QZ_SYSMEM;
+  const int64_t server = s.active_index();
+  SubshellIds ids;
+  if (!s.active_server() || !m.selected_atom.is_text()) return ids;
+  const AtomRecord* atom = t.find_atom(server, way, m.selected_atom.text());
+  if (!atom) return ids;
+  ids.atom = atom->id;
+  if (!m.selected_shell.is_text()) return ids;
+  const ShellRecord* shell = t.find_shell(server, atom->id, way, m.selected_shell.text());
+  if (!shell) return ids;
+  ids.shell = shell->id;
+  if (!m.selected_subshell.is_text()) return ids;
+  const SubshellRecord* subshell =
+      t.find_subshell(server, atom->id, shell->id, way, m.selected_subshell.text());
+  if (subshell) ids.subshell = subshell->id;
+  return ids;
+}
+
+size_t make_electron(const SubshellIds& in, const rt::Value& type, std::string_view name,
+                     rt::Value value) {
+  State& s = state();
+  ServerRecord* server = s.active_server();
+  if (!server) return 0;
+  ++server->electron_counter;
+  return element_tables().QZ_VARS.append({s.active_index(), in.atom, in.shell, in.subshell,
+                                          server->electron_counter, type, std::string(name),
+                                          std::move(value)});
+}
+
+void QZ_CNELE(std::string_view name, const rt::Value& type) {
+  const size_t index =
+      make_electron(find_selected_subshell(NameWay::StartsWith), type, name, kNoValue);
+  if (index == 0) return;
+  SystemMemoryRecord& m = state().QZ_SYSMEM;
+  rt::append(m.domain, static_cast<double>(index));
+  m.cursor = static_cast<int64_t>(rt::length(m.domain));
+}
+
+rt::Value QZ_GAAN() {
+  return state().QZ_SYSMEM.selected_atom;
+}
+rt::Value QZ_GASN() {
+  return state().QZ_SYSMEM.selected_shell;
+}
+rt::Value QZ_GASSN() {
+  return state().QZ_SYSMEM.selected_subshell;
+}
+
+int64_t QZ_AC() {
+  return counter(&ServerRecord::atom_counter);
+}
+int64_t QZ_SC() {
+  return counter(&ServerRecord::shell_counter);
+}
+int64_t QZ_SSC() {
+  return counter(&ServerRecord::subshell_counter);
+}
+int64_t QZ_EC() {
+  return counter(&ServerRecord::electron_counter);
+}
+int64_t QZ_VC() {
+  return counter(&ServerRecord::vessel_counter);
+}
+int64_t QZ_RC() {
+  return counter(&ServerRecord::reaction_counter);
+}
+int64_t QZ_CC() {
+  return counter(&ServerRecord::circuit_counter);
+}
+int64_t QZ_BC() {
+  return counter(&ServerRecord::branch_counter);
+}
+int64_t QZ_RESC() {
+  return counter(&ServerRecord::resistance_counter);
+}
+int64_t QZ_VETOSC() {
+  return counter(&ServerRecord::veto_counter);
+}
+int64_t QZ_CHC() {
+  return counter(&ServerRecord::channel_counter);
+}
+int64_t QZ_CONC() {
+  return counter(&ServerRecord::connection_counter);
+}
+
+}  // namespace qz

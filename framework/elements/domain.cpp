@@ -1,0 +1,244 @@
+#include "framework/elements/domain.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "framework/core/state.h"
+#include "framework/elements/atoms.h"
+#include "framework/elements/element_tables.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/variables.h"
+
+namespace qz {
+
+namespace {
+
+constexpr double kAtomLevel = 1;
+constexpr double kShellLevel = 2;
+constexpr double kSubshellLevel = 3;
+
+SystemMemoryRecord& memory() {
+  return state().QZ_SYSMEM;
+}
+
+rt::List& domain_list() {
+  SystemMemoryRecord& m = memory();
+  if (!m.domain.is_list()) m.domain = rt::make_list();
+  return *m.domain.list();
+}
+
+// The electron index an entry names: a whole number from 1 to `table_size`, else 0.
+size_t electron_index(const rt::Value& entry, size_t table_size) {
+  if (!entry.is_number()) return 0;
+  const double n = entry.number();
+  if (n < 1 || n > static_cast<double>(table_size) || n != std::trunc(n)) return 0;
+  return static_cast<size_t>(n);
+}
+
+// The position of the current element in the domain, 0 when the cursor is outside it.
+size_t current_position() {
+  const int64_t cursor = memory().cursor;
+  if (cursor < 1 || static_cast<size_t>(cursor) > domain_list().size()) return 0;
+  return static_cast<size_t>(cursor);
+}
+
+size_t current_electron() {
+  const size_t p = current_position();
+  if (p == 0) return 0;
+  return electron_index(domain_list()[p - 1], element_tables().QZ_VARS.size());
+}
+
+void new_domain() {
+  memory().domain = rt::make_list();
+  memory().cursor = 0;
+}
+
+// A read through a name as the run-time resolves it, without its error for an unknown name.
+bool read_by_name(std::string_view name, rt::Value& out) {
+  if (rt::FieldResolver* r = rt::field_resolver())
+    if (r->current_field(rt::trim(name), out)) return true;
+  if (const rt::Value* v = rt::find_var(name)) {
+    out = *v;
+    return true;
+  }
+  return false;
+}
+
+// The list held by the variable slot 6 names; null when none is open or it holds no list.
+rt::List* open_element_list() {
+  const rt::Value& name = memory().element_list_name;
+  if (!name.is_text()) return nullptr;
+  rt::Value* var = rt::find_var(name.text());
+  if (!var || !var->is_list()) return nullptr;
+  return var->list().get();
+}
+
+}  // namespace
+
+bool is_variable_name(std::string_view name) {
+  const std::string n = rt::trim(name);
+  if (n.empty()) return false;
+  auto letter = [](unsigned char c) { return std::isalpha(c) || c == '_'; };
+  if (!letter(static_cast<unsigned char>(n[0]))) return false;
+  for (unsigned char c : n)
+    if (!letter(c) && !std::isdigit(c)) return false;
+  return true;
+}
+
+void QZ_SELECT(const rt::Value& level, const rt::Value& name) {
+  if (!level.is_number()) return;
+  SystemMemoryRecord& m = memory();
+  const double l = level.number();
+  if (l == kAtomLevel) m.selected_atom = name;
+  if (l == kShellLevel) m.selected_shell = name;
+  if (l == kSubshellLevel) m.selected_subshell = name;
+}
+
+void QZ_LOADSUBSHELL() {
+  const SubshellIds ids = find_selected_subshell(NameWay::Exact);
+  const std::vector<size_t> electrons =
+      element_tables().QZ_VARS.of_subshell(state().active_index(), ids);
+  rt::List entries;
+  entries.reserve(electrons.size());
+  for (size_t i : electrons) {
+    const ElectronRecord& e = element_tables().QZ_VARS[i];
+    if (e.is_variable() && is_variable_name(e.name)) {
+      const rt::Value value = e.value;
+      const std::string name = e.name;
+      if (rt::Value* var = rt::find_var(name))
+        *var = value;
+      else
+        rt::public_var(name) = value;
+    }
+    entries.emplace_back(static_cast<double>(i));
+  }
+  memory().domain = rt::make_list(std::move(entries));
+  memory().cursor = electrons.empty() ? 0 : 1;
+}
+
+void QZ_UPLOADSUBSHELL() {
+  const SubshellIds ids = find_selected_subshell(NameWay::StartsWith);
+  new_domain();
+  const std::vector<size_t> electrons =
+      element_tables().QZ_VARS.of_subshell(state().active_index(), ids);
+  for (size_t i : electrons) {
+    const ElectronRecord& e = element_tables().QZ_VARS[i];
+    if (!e.is_variable() || !is_variable_name(e.name)) continue;
+    rt::Value value;
+    const std::string name = e.name;
+    if (read_by_name(name, value)) element_tables().QZ_VARS.value(i) = std::move(value);
+  }
+}
+
+int64_t QZ_EID() {
+  return static_cast<int64_t>(current_electron());
+}
+
+int64_t QZ_ENUM() {
+  return memory().cursor;
+}
+
+rt::Value QZ_ENAME() {
+  const size_t i = current_electron();
+  return i ? rt::Value(element_tables().QZ_VARS[i].name) : rt::Value("");
+}
+
+rt::Value QZ_EVALUE() {
+  const size_t i = current_electron();
+  return i ? element_tables().QZ_VARS[i].value : rt::Value("");
+}
+
+void QZ_SEVALUE(const rt::Value& value) {
+  if (const size_t i = current_electron()) element_tables().QZ_VARS.value(i) = value;
+}
+
+int64_t QZ_AEC() {
+  return static_cast<int64_t>(domain_list().size());
+}
+
+void QZ_GTFE() {
+  memory().cursor = domain_list().empty() ? 0 : 1;
+}
+
+void QZ_GTLE() {
+  memory().cursor = static_cast<int64_t>(domain_list().size());
+}
+
+void QZ_GTNE() {
+  const int64_t length = static_cast<int64_t>(domain_list().size());
+  int64_t& cursor = memory().cursor;
+  cursor = cursor >= length ? length : cursor + 1;
+}
+
+void QZ_GTPE() {
+  const int64_t length = static_cast<int64_t>(domain_list().size());
+  int64_t& cursor = memory().cursor;
+  if (length == 0)
+    cursor = 0;
+  else if (cursor > 1)
+    cursor = std::min(cursor, length + 1) - 1;  // from beyond the list: onto its last entry
+}
+
+void QZ_DAE() {
+  const size_t p = current_position();
+  if (p == 0) return;
+  rt::List& d = domain_list();
+  ElectronTable& table = element_tables().QZ_VARS;
+  const size_t length_before = table.size();
+  const size_t e = electron_index(d[p - 1], length_before);
+  d.erase(d.begin() + static_cast<ptrdiff_t>(p) - 1);
+  if (e != 0) {
+    table.remove(e);
+    // The domain keeps naming the same electrons. Nothing lies above the table's last electron,
+    // which is what a stack pops.
+    if (e < length_before)
+      for (rt::Value& entry : d)
+        if (electron_index(entry, length_before) > e) entry = entry.number() - 1;
+  }
+  memory().cursor = static_cast<int64_t>(p) - 1;
+}
+
+void QZ_DAAE() {
+  rt::List& d = domain_list();
+  if (d.empty()) return;
+  ElectronTable& table = element_tables().QZ_VARS;
+  std::vector<size_t> named;
+  named.reserve(d.size());
+  for (const rt::Value& entry : d)
+    if (const size_t e = electron_index(entry, table.size())) named.push_back(e);
+  table.remove_all(named);
+  new_domain();
+}
+
+void QZ_OEL(const rt::Value& name) {
+  memory().element_list_name = name;
+}
+
+void QZ_CEL() {
+  memory().element_list_name = 0;
+}
+
+void QZ_AETL() {
+  const int64_t e = QZ_EID();
+  if (rt::List* list = open_element_list()) list->emplace_back(static_cast<double>(e));
+}
+
+void QZ_DEFL() {
+  const double e = static_cast<double>(QZ_EID());
+  if (rt::List* list = open_element_list())
+    std::erase_if(*list, [e](const rt::Value& v) { return v.is_number() && v.number() == e; });
+}
+
+void QZ_SETDOMAIN(const rt::Value& list) {
+  // That very list, shared with the caller; anything but a list gives an empty domain.
+  memory().domain = list.is_list() ? list : rt::make_list();
+  memory().cursor = 0;
+}
+
+void QZ_CLOSEDOMAIN() {
+  new_domain();
+}
+
+}  // namespace qz

@@ -1,0 +1,51 @@
+// The element selection, domain, cursor and element lists (system memory slots 1 to 6): a
+// program selects an atom, a shell and a subshell by name, loads the subshell into variables and
+// the domain, walks the domain with the cursor, and stores the variables back.
+//
+// What each keeps:
+// - The domain is a list held by reference: QZ_SETDOMAIN makes the caller's own list the domain,
+//   so its deletions, renumbering and QZ_CNELE's appends show in the caller's list. The caller may
+//   change that list at any time, so every read checks the cursor against its current length
+//   (outside it there is no current element) and an entry that is not a whole number from 1 to
+//   the electron table's length counts as 0, which names no electron.
+// - QZ_LOADSUBSHELL finds the subshell the exact way, QZ_UPLOADSUBSHELL (and QZ_CNELE) the
+//   starts-with way, both among the active server's records. The load assigns each variable
+//   electron's value to the variable of its name (an existing one, else a new public); the store
+//   reads each by name resolution only (a field of the current work area, else the variable) and
+//   keeps the electron's value when neither exists. Names that are no variable names are skipped.
+// - Removing an electron (QZ_DAE) renumbers the domain only; element lists keep their numbers.
+#pragma once
+
+#include <string_view>
+
+#include "platform/runtime/value.h"
+
+namespace qz {
+
+void QZ_SELECT(const rt::Value& level, const rt::Value& name);
+void QZ_LOADSUBSHELL();
+void QZ_UPLOADSUBSHELL();
+int64_t QZ_EID();  // 0 when there is no current electron
+int64_t QZ_ENUM();
+rt::Value QZ_ENAME();
+rt::Value QZ_EVALUE();
+void QZ_SEVALUE(const rt::Value& value);
+int64_t QZ_AEC();
+void QZ_GTFE();
+void QZ_GTLE();
+void QZ_GTNE();
+void QZ_GTPE();
+void QZ_DAE();
+void QZ_DAAE();
+void QZ_OEL(const rt::Value& name);
+void QZ_CEL();
+void QZ_AETL();
+void QZ_DEFL();
+void QZ_SETDOMAIN(const rt::Value& list);
+void QZ_CLOSEDOMAIN();
+
+// True for a name a variable can have: a letter or "_", then letters, digits and "_" (blanks
+// around it aside).
+bool is_variable_name(std::string_view name);
+
+}  // namespace qz

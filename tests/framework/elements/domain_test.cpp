@@ -1,0 +1,349 @@
+#include "framework/elements/domain.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "element_fixture.h"
+#include "platform/runtime/call_stack.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/variables.h"
+
+namespace {
+
+using qz_test::ElementTest;
+
+class DomainTest : public ElementTest {
+ protected:
+  // Atom `atom`, shell `shell`, subshell `subshell`, then one electron per name, each of type 1
+  // with the value name + "-value".
+  static void define(const char* atom, const char* shell, const char* subshell,
+                     const std::vector<std::string>& electrons) {
+    qz::QZ_NEWATOM(atom);
+    qz::QZ_NEWSHELL(shell);
+    qz::QZ_NEWSUBSHELL(subshell);
+    for (const std::string& e : electrons) qz::QZ_NEWVAR(e, 1, e + "-value");
+  }
+  // Electrons E1 to En in one subshell; the domain is whatever the test sets.
+  static void electrons(int n) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= n; ++i) names.push_back("E" + std::to_string(i));
+    define("A", "S", "P", names);
+  }
+  static void set_domain(std::vector<rt::Value> entries, int64_t cursor) {
+    mem().domain = rt::make_list(std::move(entries));
+    mem().cursor = cursor;
+  }
+  static std::string var_text(const char* name) { return rt::find_var(name)->text(); }
+};
+
+// A field resolver with one field, standing in for the current work area.
+class OneField : public rt::FieldResolver {
+ public:
+  OneField(std::string name, rt::Value value) : name_(std::move(name)), value_(std::move(value)) {}
+  bool current_field(std::string_view name, rt::Value& out) override {
+    if (rt::upper(name) != name_) return false;
+    out = value_;
+    return true;
+  }
+  rt::Value alias_field(std::string_view, std::string_view) override { return {}; }
+
+ private:
+  std::string name_;
+  rt::Value value_;
+};
+
+// ---- QZ_SELECT
+
+TEST_F(DomainTest, SelectStoresTheNameUnchangedAtLevelsOneToThreeOnly) {
+  rt::eval("QZ_SELECT(1, ' Data ')");
+  rt::eval("QZ_SELECT(2, 'k')");
+  rt::eval("QZ_SELECT(3, 7)");
+  rt::eval("QZ_SELECT(4, 'X')");
+  rt::eval("QZ_SELECT('1', 'X')");
+  EXPECT_EQ(mem().selected_atom.text(), " Data ");
+  EXPECT_EQ(mem().selected_shell.text(), "k");
+  EXPECT_EQ(mem().selected_subshell.number(), 7);
+}
+
+// ---- QZ_LOADSUBSHELL and QZ_UPLOADSUBSHELL
+
+TEST_F(DomainTest, LoadFindsTheExactNameAndStoreTheFirstThatBeginsWithIt) {
+  define("DATA2", "K", "S", {"X"});
+  define("DATA", "K", "S", {"X"});
+  select("DATA", "K", "S");
+  qz::QZ_LOADSUBSHELL();
+  EXPECT_EQ(var_text("X"), "X-value");
+  EXPECT_EQ(domain(), std::vector<double>{2});  // DATA's electron
+  rt::public_var("X") = "changed";
+  qz::QZ_UPLOADSUBSHELL();
+  EXPECT_EQ(t().QZ_VARS[1].value.text(), "changed");  // DATA2's
+  EXPECT_EQ(t().QZ_VARS[2].value.text(), "X-value");
+}
+
+TEST_F(DomainTest, SubshellSelectedWithATrailingBlankIsLoadedButNotStored) {
+  define("A", "K", "S", {"X"});
+  select("A", "K", "S ");
+  qz::QZ_LOADSUBSHELL();
+  EXPECT_EQ(domain(), std::vector<double>{1});
+  rt::public_var("X") = "changed";
+  qz::QZ_UPLOADSUBSHELL();
+  EXPECT_EQ(t().QZ_VARS[1].value.text(), "X-value");
+  EXPECT_EQ(rt::length(mem().domain), 0u);  // emptied all the same
+  EXPECT_EQ(mem().cursor, 0);
+}
+
+TEST_F(DomainTest, LoadListsEveryElectronAndMakesVariablesOfTheVariableOnes) {
+  define("A", "K", "S", {"V", "V"});
+  qz::QZ_NEWVAR("BLOCK", 2, "data");
+  qz::QZ_NEWVAR("", 1, "no name");
+  qz::QZ_NEWVAR("NOT A NAME", 1, "blanks inside");
+  t().QZ_VARS.value(2) = "later";
+  define("B", "K", "S", {"OTHER"});
+  select("a", "k", "s");
+  qz::QZ_LOADSUBSHELL();
+  EXPECT_EQ(domain(), (std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(mem().cursor, 1);
+  EXPECT_EQ(var_text("V"), "later");  // the later of two electrons of one name
+  EXPECT_FALSE(rt::public_exists("BLOCK"));
+  EXPECT_FALSE(rt::public_exists("OTHER"));
+  EXPECT_FALSE(rt::public_exists("NOT"));
+  EXPECT_EQ(rt::eval("QZ_ENAME()").text(), "V");
+}
+
+TEST_F(DomainTest, LoadAssignsAVisiblePrivateAndCreatesAPublicOtherwise) {
+  define("A", "K", "S", {"MINE", "NEW"});
+  select("A", "K", "S");
+  rt::Frame frame("CALLER");
+  rt::declare_private("MINE", "old");
+  qz::QZ_LOADSUBSHELL();
+  EXPECT_EQ(rt::find_var("MINE")->text(), "MINE-value");
+  EXPECT_FALSE(rt::public_exists("MINE"));
+  EXPECT_EQ(rt::public_var("NEW").text(), "NEW-value");
+}
+
+TEST_F(DomainTest, LoadAndStoreKeepToTheActiveServer) {
+  define("A", "K", "S", {"X"});
+  qz::QZ_NEWSERVER("Server2", "Slave", "000");
+  data_mode();
+  select("A", "K", "S");
+  qz::QZ_LOADSUBSHELL();
+  EXPECT_EQ(rt::length(mem().domain), 0u);
+  EXPECT_EQ(mem().cursor, 0);
+  EXPECT_FALSE(rt::public_exists("X"));
+  rt::public_var("X") = "server 2";
+  qz::QZ_UPLOADSUBSHELL();
+  EXPECT_EQ(t().QZ_VARS[1].value.text(), "X-value");
+}
+
+TEST_F(DomainTest, StoreReadsAFieldBeforeTheVariableAndKeepsWhatHasNeither) {
+  define("A", "K", "S", {"F_NAME", "PLAIN", "MISSING", "UPPER('x')"});
+  qz::QZ_NEWVAR("BLOCK", 2, "data");
+  select("A", "K", "S");
+  rt::public_var("F_NAME") = "variable";
+  rt::public_var("PLAIN") = "plain";
+  rt::public_var("BLOCK") = "not for a data block";
+  OneField field("F_NAME", "field");
+  rt::set_field_resolver(&field);
+  qz::QZ_UPLOADSUBSHELL();
+  rt::set_field_resolver(nullptr);
+  EXPECT_EQ(electron_names(), (std::vector<std::string>{"F_NAME", "PLAIN", "MISSING",
+                                                        "UPPER('x')", "BLOCK"}));
+  const std::vector<std::string> kValues = {"field", "plain", "MISSING-value",
+                                            "UPPER('x')-value", "data"};
+  for (size_t i = 1; i <= kValues.size(); ++i)
+    EXPECT_EQ(t().QZ_VARS[i].value.text(), kValues[i - 1]) << i;
+  EXPECT_EQ(rt::eval("QZ_ENAME()").text(), "");
+}
+
+TEST_F(DomainTest, LoadOfASelectionThatFindsNothingGivesAnEmptyDomain) {
+  electrons(2);
+  set_domain({1, 2}, 2);
+  select("A", "S", "NONE");
+  qz::QZ_LOADSUBSHELL();
+  EXPECT_EQ(rt::length(mem().domain), 0u);
+  EXPECT_EQ(mem().cursor, 0);
+}
+
+// ---- The current element
+
+TEST_F(DomainTest, ReadsWithoutACurrentElectronGiveEmptyValuesAndWritesNothing) {
+  electrons(3);
+  struct Case {
+    const char* what;
+    std::vector<rt::Value> entries;
+    int64_t cursor;
+  };
+  const std::vector<Case> kCases = {{"cursor 0", {1}, 0},
+                                    {"entry 0", {0}, 1},
+                                    {"beyond the table", {4}, 1},
+                                    {"a fraction", {1.5}, 1},
+                                    {"a text", {"1"}, 1},
+                                    {"cursor past the list", {1}, 2}};
+  for (const Case& c : kCases) {
+    set_domain(c.entries, c.cursor);
+    EXPECT_EQ(qz::QZ_EID(), 0) << c.what;
+    EXPECT_EQ(qz::QZ_ENAME().text(), "") << c.what;
+    EXPECT_EQ(qz::QZ_EVALUE().text(), "") << c.what;
+    qz::QZ_SEVALUE("written");
+  }
+  for (size_t i = 1; i <= 3; ++i) EXPECT_NE(t().QZ_VARS[i].value.text(), "written");
+  set_domain({3}, 1);
+  EXPECT_EQ(rt::eval("QZ_EID()").number(), 3);
+  rt::eval("QZ_SEVALUE('written')");
+  EXPECT_EQ(rt::eval("QZ_EVALUE()").text(), "written");
+  rt::eval("QZ_SEVALUE()");
+  EXPECT_TRUE(t().QZ_VARS[3].value.is_nil());
+}
+
+TEST_F(DomainTest, CursorMovesStayWithinTheDomain) {
+  struct Case {
+    const char* move;
+    size_t length;
+    int64_t from, to;
+  };
+  const Case kCases[] = {
+      {"QZ_GTFE()", 0, 0, 0}, {"QZ_GTFE()", 3, 2, 1}, {"QZ_GTLE()", 0, 0, 0},
+      {"QZ_GTLE()", 3, 1, 3}, {"QZ_GTNE()", 0, 0, 0}, {"QZ_GTNE()", 3, 0, 1},
+      {"QZ_GTNE()", 3, 1, 2}, {"QZ_GTNE()", 3, 3, 3}, {"QZ_GTPE()", 0, 0, 0},
+      {"QZ_GTPE()", 3, 3, 2}, {"QZ_GTPE()", 3, 1, 1}, {"QZ_GTPE()", 3, 0, 0},
+      // the caller shortened the list below the cursor
+      {"QZ_GTNE()", 2, 5, 2}, {"QZ_GTPE()", 2, 5, 2}, {"QZ_GTPE()", 0, 5, 0},
+  };
+  for (const Case& c : kCases) {
+    set_domain(std::vector<rt::Value>(c.length, 1), c.from);
+    rt::eval(c.move);
+    EXPECT_EQ(mem().cursor, c.to) << c.move << " on " << c.length << " from " << c.from;
+    EXPECT_EQ(rt::eval("QZ_AEC()").number(), c.length);
+  }
+  EXPECT_EQ(rt::eval("QZ_ENUM()").number(), 0);
+}
+
+// ---- QZ_DAE
+
+TEST_F(DomainTest, DaeRemovesTheCurrentElectronAndRenumbersTheDomainOnly) {
+  electrons(12);
+  set_domain({10, 11, 12}, 3);
+  qz::QZ_DAE();
+  EXPECT_EQ(domain(), (std::vector<double>{10, 11}));
+  EXPECT_EQ(mem().cursor, 2);
+  EXPECT_EQ(t().QZ_VARS.size(), 11u);
+
+  rt::Value list = rt::make_list({5, 9});
+  rt::public_var("MYLIST") = rt::make_list({9, 5});
+  qz::QZ_SETDOMAIN(list);
+  qz::QZ_GTFE();
+  qz::QZ_DAE();
+  EXPECT_EQ(domain(), std::vector<double>{8});  // the former electron 9
+  EXPECT_EQ(t().QZ_VARS[8].name, "E9");
+  EXPECT_EQ(mem().cursor, 0);
+  EXPECT_EQ(rt::length(list), 1u);  // gone from the caller's list as well
+  EXPECT_EQ(rt::slot(list, 1).number(), 8);
+  EXPECT_EQ(rt::slot(rt::public_var("MYLIST"), 1).number(), 9);  // element lists keep theirs
+  qz::QZ_GTNE();
+  EXPECT_EQ(mem().cursor, 1);
+  EXPECT_EQ(qz::QZ_ENAME().text(), "E9");
+}
+
+TEST_F(DomainTest, DaeLeavesEntriesThatNameNoElectronAlone) {
+  electrons(5);
+  set_domain({"x", 0, 4, 99, 2.5, 5, 2}, 7);
+  qz::QZ_DAE();  // electron 2
+  ASSERT_EQ(rt::length(mem().domain), 6u);
+  EXPECT_EQ(rt::slot(mem().domain, 1).text(), "x");
+  EXPECT_EQ(domain(), (std::vector<double>{0, 0, 3, 99, 2.5, 4}));
+  set_domain({0, 77}, 2);
+  qz::QZ_DAE();  // removes the entry only
+  EXPECT_EQ(t().QZ_VARS.size(), 4u);
+  EXPECT_EQ(domain(), std::vector<double>{0});
+  EXPECT_EQ(mem().cursor, 1);
+  set_domain({1}, 0);
+  qz::QZ_DAE();  // no current element: nothing
+  set_domain({1}, 3);
+  qz::QZ_DAE();
+  EXPECT_EQ(domain(), std::vector<double>{1});
+  EXPECT_EQ(t().QZ_VARS.size(), 4u);
+}
+
+TEST_F(DomainTest, AnIdOfADeletedElectronIsNeverGivenAgain) {
+  electrons(2);
+  set_domain({2}, 1);
+  qz::QZ_DAE();
+  qz::QZ_NEWVAR("E3", 1);
+  EXPECT_EQ(t().QZ_VARS[2].id, 3);
+}
+
+// ---- QZ_DAAE
+
+TEST_F(DomainTest, DaaeRemovesExactlyTheNamedElectronsEachOnce) {
+  electrons(8);
+  set_domain({5, 6, 7}, 2);
+  qz::QZ_DAAE();
+  EXPECT_EQ(electron_names(), (std::vector<std::string>{"E1", "E2", "E3", "E4", "E8"}));
+  EXPECT_EQ(rt::length(mem().domain), 0u);
+  EXPECT_EQ(mem().cursor, 0);
+
+  rt::Value list = rt::make_list({4, 1, 4, 0, 99, "x"});
+  qz::QZ_SETDOMAIN(list);
+  qz::QZ_DAAE();
+  EXPECT_EQ(electron_names(), (std::vector<std::string>{"E2", "E3", "E8"}));
+  EXPECT_EQ(rt::length(list), 6u);  // the caller's list keeps its content
+  EXPECT_FALSE(same(mem().domain, list));
+  qz::QZ_DAAE();  // an empty domain: nothing
+  EXPECT_EQ(t().QZ_VARS.size(), 3u);
+}
+
+// ---- Element lists
+
+TEST_F(DomainTest, ElementListsCollectAndDropTheCurrentElectron) {
+  electrons(7);
+  rt::public_var("MYLIST") = rt::make_list({4, 4, 7});
+  rt::eval("QZ_OEL('mylist')");
+  set_domain({4}, 1);
+  rt::eval("QZ_DEFL()");
+  EXPECT_EQ(rt::length(rt::public_var("MYLIST")), 1u);
+  EXPECT_EQ(rt::slot(rt::public_var("MYLIST"), 1).number(), 7);
+  rt::eval("QZ_AETL()");
+  qz::QZ_GTFE();
+  mem().cursor = 0;
+  rt::eval("QZ_AETL()");  // cursor 0 appends 0
+  std::vector<double> entries;
+  for (const rt::Value& v : *rt::public_var("MYLIST").list()) entries.push_back(v.number());
+  EXPECT_EQ(entries, (std::vector<double>{7, 4, 0}));
+  rt::eval("QZ_CEL('ignored')");
+  EXPECT_EQ(mem().element_list_name.number(), 0);
+  rt::eval("QZ_AETL()");  // none open: nothing
+  rt::public_var("NOLIST") = 5;
+  qz::QZ_OEL("NOLIST");
+  qz::QZ_AETL();
+  qz::QZ_DEFL();
+  EXPECT_EQ(rt::length(rt::public_var("MYLIST")), 3u);
+  EXPECT_EQ(rt::public_var("NOLIST").number(), 5);
+}
+
+// ---- QZ_SETDOMAIN and QZ_CLOSEDOMAIN
+
+TEST_F(DomainTest, SetdomainSharesTheListAndAShortenedListReadsNothingPastItsEnd) {
+  electrons(3);
+  rt::public_var("L") = rt::make_list({1, 2, 3});
+  rt::eval("QZ_SETDOMAIN(L)");
+  EXPECT_EQ(mem().cursor, 0);
+  EXPECT_TRUE(same(mem().domain, rt::public_var("L")));
+  qz::QZ_GTLE();
+  rt::public_var("L").list()->resize(1);  // the caller shortens it below the cursor
+  EXPECT_EQ(qz::QZ_EID(), 0);
+  EXPECT_EQ(qz::QZ_ENAME().text(), "");
+  qz::QZ_DAE();
+  EXPECT_EQ(t().QZ_VARS.size(), 3u);
+  select("A", "S", "P");
+  qz::QZ_CNELE("NEW", 2);  // appends to the caller's list
+  EXPECT_EQ(rt::length(rt::public_var("L")), 2u);
+  EXPECT_EQ(mem().cursor, 2);
+  rt::eval("QZ_CLOSEDOMAIN(L)");
+  EXPECT_EQ(rt::length(mem().domain), 0u);
+  EXPECT_EQ(rt::length(rt::public_var("L")), 2u);
+  qz::QZ_SETDOMAIN(5);  // no list: an empty domain
+  EXPECT_EQ(rt::length(mem().domain), 0u);
+}
+
+}  // namespace
