@@ -211,7 +211,9 @@ TEST_F(DomainTest, CursorMovesStayWithinTheDomain) {
       {"QZ_GTNE()", 2, 5, 2}, {"QZ_GTPE()", 2, 5, 2}, {"QZ_GTPE()", 0, 5, 0},
   };
   for (const Case& c : kCases) {
-    set_domain(std::vector<rt::Value>(c.length, 1), c.from);
+    mem().domain = rt::make_list();
+    for (size_t i = 0; i < c.length; ++i) rt::append(mem().domain, 1);
+    mem().cursor = c.from;
     rt::eval(c.move);
     EXPECT_EQ(mem().cursor, c.to) << c.move << " on " << c.length << " from " << c.from;
     EXPECT_EQ(rt::eval("QZ_AEC()").number(), c.length);
