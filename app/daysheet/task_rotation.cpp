@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "app/daysheet/table_access.h"
 #include "app/daysheet/working_value.h"
@@ -20,6 +22,35 @@ constexpr double kSecondCycleEnd = 18;
 // Item code of each post index, index 0 unused.
 constexpr std::array<int, kPostCount + 1> kPostItemCodes = {0,  55, 56, 57, 58, 59, 60, 66, 67, 68,
                                                             69, 70, 71, 73, 74, 75, 62, 63, 64};
+
+// The items of the shown sheet that stand for a post, by post index, each list in record order,
+// gathered in one pass over thedetails (the current work area) by record number, so the sheet
+// filter and deletion marks do not apply.
+struct ShownSheetPosts {
+  int item_count = 0;
+  std::array<std::vector<int>, kPostCount + 1> items;  // index 0 unused
+};
+
+// The post whose item code `code` is, 0 for a code that stands for no post.
+int post_of_item_code(double code) {
+  for (int post = 1; post <= kPostCount; ++post)
+    if (kPostItemCodes[static_cast<size_t>(post)] == code) return post;
+  return 0;
+}
+
+ShownSheetPosts gather_shown_sheet_posts(const rt::Value& day_key) {
+  ShownSheetPosts sheet;
+  sheet.item_count = dbf::record_count();
+  for (int item = 1; item <= sheet.item_count; ++item) {
+    dbf::go(item);
+    // Only the sheet shown: earlier sheets keep the record of who covered which post. The day
+    // is tested first because few items are on the shown sheet.
+    if (!rt::equal(dbf::get("F_DAYDATE"), day_key)) continue;
+    if (int post = post_of_item_code(dbf::get("F_BANCODE").number()))
+      sheet.items[static_cast<size_t>(post)].push_back(item);
+  }
+  return sheet;
+}
 
 }  // namespace
 
@@ -52,6 +83,9 @@ void rotate_surveillance_posts() {
   mymax = dbf::record_count();
   mycode = 0;
   mycode2 = 0;
+  // Gathered when the first worker of the group needs it: without one, thedetails is not used.
+  std::optional<ShownSheetPosts> sheet;
+  int details_area = 0;
   for (int worker = 1; worker <= mymax.integer(); ++worker) {
     x = worker;
     dbf::go(worker);
@@ -64,26 +98,31 @@ void rotate_surveillance_posts() {
     const rt::Value branch = dbf::get("F_BRANCHT");
 
     dbf::select_alias("thedetails");
-    mymax2 = dbf::record_count();
-    bool placed = false;
+    if (!sheet) {
+      details_area = dbf::current_area();
+      sheet = gather_shown_sheet_posts(day_key);
+    }
+    mymax2 = sheet->item_count;
+    const std::vector<int>& items = sheet->items[static_cast<size_t>(mycode.integer())];
     rt::Value last_text;
-    for (int item = 1; item <= mymax2.integer(); ++item) {
-      x2 = item;
-      dbf::go(item);  // by record number: the sheet filter and deletion marks do not apply
-      if (dbf::get("F_BANCODE").number() != mycode2.number()) continue;
-      // Only the sheet shown: earlier sheets keep the record of who covered which post.
-      if (!rt::equal(dbf::get("F_DAYDATE"), day_key)) continue;
+    for (int item : items) {
+      dbf::go(item);
       dbf::put("F_MAN1T", name);
       dbf::put("F_MAN1B", branch);
       last_text = dbf::get("F_BANTEXT");
-      placed = true;
     }
     dbf::select_area(afrad_area);
-    // Written once after the pass: the post and the text of the last matching item.
-    if (placed) {
+    // Written once after the items: the post and the text of the last matching item.
+    if (!items.empty()) {
       dbf::put("F_LASTS", mycode);
       dbf::put("F_LASTST", last_text);
     }
+  }
+  // thedetails stands where a pass over all its items leaves it.
+  if (sheet && sheet->item_count > 0) {
+    x2 = sheet->item_count;
+    dbf::select_area(details_area);
+    dbf::go(sheet->item_count);
   }
   dbf::select_area(afrad_area);
 }

@@ -15,8 +15,11 @@ double next_post_index(double post);
 int post_item_code(double post);
 
 // Runs the rotation over the work areas afrad, theday (its current record is the sheet shown)
-// and thedetails, with its working values as privates of the running routine. Afterwards afrad is
-// the current work area.
+// and thedetails, with its working values as privates of the running routine. The shown sheet's
+// items are gathered by post in one pass over thedetails, then each worker of the group, in record
+// order, is written into his post's items: what one pass per worker would store, at the cost of
+// one pass. Afterwards afrad is the current work area and, once a worker of the group has been
+// handled, thedetails stands on its last item.
 void rotate_surveillance_posts();
 
 }  // namespace app::daysheet
