@@ -157,13 +157,14 @@ size_t make_electron(const SubshellIds& in, const rt::Value& type, std::string_v
                                           std::move(value)});
 }
 
-void QZ_CNELE(std::string_view name, const rt::Value& type) {
+size_t QZ_CNELE(std::string_view name, const rt::Value& type) {
   const size_t index =
       make_electron(find_selected_subshell(NameWay::StartsWith), type, name, kNoValue);
-  if (index == 0) return;
+  if (index == 0) return 0;
   SystemMemoryRecord& m = state().QZ_SYSMEM;
   rt::append(m.domain, static_cast<double>(index));
   m.cursor = static_cast<int64_t>(rt::length(m.domain));
+  return index;
 }
 
 rt::Value QZ_GAAN() {

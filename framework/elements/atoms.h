@@ -38,7 +38,9 @@ void QZ_NEWSUBSHELL(std::string_view name);
 // With two arguments the value is the text "NULL"; with three the value given, nil included.
 void QZ_NEWVAR(std::string_view name, const rt::Value& type);
 void QZ_NEWVAR(std::string_view name, const rt::Value& type, const rt::Value& value);
-void QZ_CNELE(std::string_view name, const rt::Value& type);
+// Returns the new electron's index, 0 when none was made (no active server); the routine
+// QZ_CNELE returns nil.
+size_t QZ_CNELE(std::string_view name, const rt::Value& type);
 
 rt::Value QZ_GAAN();
 rt::Value QZ_GASN();

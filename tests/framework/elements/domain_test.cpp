@@ -147,10 +147,10 @@ TEST_F(DomainTest, StoreReadsAFieldBeforeTheVariableAndKeepsWhatHasNeither) {
   rt::set_field_resolver(&field);
   qz::QZ_UPLOADSUBSHELL();
   rt::set_field_resolver(nullptr);
-  EXPECT_EQ(electron_names(), (std::vector<std::string>{"F_NAME", "PLAIN", "MISSING",
-                                                        "UPPER('x')", "BLOCK"}));
-  const std::vector<std::string> kValues = {"field", "plain", "MISSING-value",
-                                            "UPPER('x')-value", "data"};
+  EXPECT_EQ(electron_names(),
+            (std::vector<std::string>{"F_NAME", "PLAIN", "MISSING", "UPPER('x')", "BLOCK"}));
+  const std::vector<std::string> kValues = {"field", "plain", "MISSING-value", "UPPER('x')-value",
+                                            "data"};
   for (size_t i = 1; i <= kValues.size(); ++i)
     EXPECT_EQ(t().QZ_VARS[i].value.text(), kValues[i - 1]) << i;
   EXPECT_EQ(rt::eval("QZ_ENAME()").text(), "");
@@ -174,12 +174,9 @@ TEST_F(DomainTest, ReadsWithoutACurrentElectronGiveEmptyValuesAndWritesNothing) 
     std::vector<rt::Value> entries;
     int64_t cursor;
   };
-  const std::vector<Case> kCases = {{"cursor 0", {1}, 0},
-                                    {"entry 0", {0}, 1},
-                                    {"beyond the table", {4}, 1},
-                                    {"a fraction", {1.5}, 1},
-                                    {"a text", {"1"}, 1},
-                                    {"cursor past the list", {1}, 2}};
+  const std::vector<Case> kCases = {{"cursor 0", {1}, 0},         {"entry 0", {0}, 1},
+                                    {"beyond the table", {4}, 1}, {"a fraction", {1.5}, 1},
+                                    {"a text", {"1"}, 1},         {"cursor past the list", {1}, 2}};
   for (const Case& c : kCases) {
     set_domain(c.entries, c.cursor);
     EXPECT_EQ(qz::QZ_EID(), 0) << c.what;
@@ -203,12 +200,22 @@ TEST_F(DomainTest, CursorMovesStayWithinTheDomain) {
     int64_t from, to;
   };
   const Case kCases[] = {
-      {"QZ_GTFE()", 0, 0, 0}, {"QZ_GTFE()", 3, 2, 1}, {"QZ_GTLE()", 0, 0, 0},
-      {"QZ_GTLE()", 3, 1, 3}, {"QZ_GTNE()", 0, 0, 0}, {"QZ_GTNE()", 3, 0, 1},
-      {"QZ_GTNE()", 3, 1, 2}, {"QZ_GTNE()", 3, 3, 3}, {"QZ_GTPE()", 0, 0, 0},
-      {"QZ_GTPE()", 3, 3, 2}, {"QZ_GTPE()", 3, 1, 1}, {"QZ_GTPE()", 3, 0, 0},
+      {"QZ_GTFE()", 0, 0, 0},
+      {"QZ_GTFE()", 3, 2, 1},
+      {"QZ_GTLE()", 0, 0, 0},
+      {"QZ_GTLE()", 3, 1, 3},
+      {"QZ_GTNE()", 0, 0, 0},
+      {"QZ_GTNE()", 3, 0, 1},
+      {"QZ_GTNE()", 3, 1, 2},
+      {"QZ_GTNE()", 3, 3, 3},
+      {"QZ_GTPE()", 0, 0, 0},
+      {"QZ_GTPE()", 3, 3, 2},
+      {"QZ_GTPE()", 3, 1, 1},
+      {"QZ_GTPE()", 3, 0, 0},
       // the caller shortened the list below the cursor
-      {"QZ_GTNE()", 2, 5, 2}, {"QZ_GTPE()", 2, 5, 2}, {"QZ_GTPE()", 0, 5, 0},
+      {"QZ_GTNE()", 2, 5, 2},
+      {"QZ_GTPE()", 2, 5, 2},
+      {"QZ_GTPE()", 0, 5, 0},
   };
   for (const Case& c : kCases) {
     mem().domain = rt::make_list();
