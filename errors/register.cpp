@@ -11,67 +11,32 @@
 namespace errsys {
 
 namespace {
-using Args = std::span<const rt::Value>;
-
-int handle_arg(Args a, size_t i) {
-  return static_cast<int>(rt::arg(a, i).integer());
-}
-const std::string& text_arg(Args a, size_t i) {
-  return rt::arg(a, i).text();
-}
-int64_t number_arg(Args a, size_t i) {
-  return rt::arg(a, i).integer();
+std::string error_message_of(const rt::Value& error_object) {
+  return ERRORMESSAGE(error_from_object(error_object));
 }
 }  // namespace
 
 void register_routines() {
-  rt::define_routine("ERRORSYS", [](Args) {
-    ERRORSYS();
-    return rt::Value();
+  using rt::routine;
+  rt::define_routines({
+      {"ERRORSYS", routine<ERRORSYS>},
+      {"DEFERROR", routine<DEFERROR>},
+      {"ERRORMESSAGE", routine<error_message_of>},
+      {"SHOWERROR", routine<SHOWERROR>},
+      {"_LSHOWDETAILERROR", routine<_LSHOWDETAILERROR>},
+      {"HTML_ERRORLOG", routine<HTML_ERRORLOG>},
+      {"HTML_INI", routine<HTML_INI>},
+      {"HTML_LINETEXT", routine<HTML_LINETEXT>},
+      {"HTML_LINE", routine<HTML_LINE>},
+      {"HTML_END", routine<HTML_END>},
+      {"_SETERRORLOGFILE", routine<_SETERRORLOGFILE>},
+      {"MSGKITERROR", routine<MSGKITERROR>},
+      {"INIT_MAIN$", routine<INIT_MAIN$>},
+      {"QZ_ESARES", routine<QZ_ESARES>},
+      {"QZ_ESAGOAL", routine<QZ_ESAGOAL>},
+      {"QZ_ESASTEP", routine<QZ_ESASTEP>},
+      {"QZ_ESMAP", routine<QZ_ESMAP>},
   });
-  rt::define_routine("DEFERROR", [](Args a) { return DEFERROR(rt::arg(a, 0)); });
-  rt::define_routine("ERRORMESSAGE", [](Args a) {
-    return rt::Value(ERRORMESSAGE(error_from_object(rt::arg(a, 0))));
-  });
-  rt::define_routine("SHOWERROR",
-                     [](Args a) -> rt::Value { SHOWERROR(text_arg(a, 0), rt::arg(a, 1)); });
-  rt::define_routine("_LSHOWDETAILERROR",
-                     [](Args a) { return rt::Value(_LSHOWDETAILERROR(rt::arg(a, 0))); });
-  rt::define_routine("HTML_ERRORLOG", [](Args) { return rt::Value(HTML_ERRORLOG()); });
-  rt::define_routine("HTML_INI",
-                     [](Args a) { return rt::Value(HTML_INI(text_arg(a, 0), text_arg(a, 1))); });
-  rt::define_routine("HTML_LINETEXT", [](Args a) {
-    HTML_LINETEXT(handle_arg(a, 0), text_arg(a, 1));
-    return rt::Value();
-  });
-  rt::define_routine("HTML_LINE", [](Args a) {
-    HTML_LINE(handle_arg(a, 0));
-    return rt::Value();
-  });
-  rt::define_routine("HTML_END", [](Args a) {
-    HTML_END(handle_arg(a, 0));
-    return rt::Value();
-  });
-  rt::define_routine("_SETERRORLOGFILE", [](Args a) {
-    _SETERRORLOGFILE(text_arg(a, 0));
-    return rt::Value();
-  });
-  rt::define_routine("MSGKITERROR",
-                     [](Args a) -> rt::Value { MSGKITERROR(text_arg(a, 0), rt::arg(a, 1)); });
-  rt::define_routine("INIT_MAIN$", [](Args) {
-    INIT_MAIN$();
-    return rt::Value();
-  });
-  rt::define_routine("QZ_ESARES",
-                     [](Args a) { return rt::Value(QZ_ESARES(text_arg(a, 0), number_arg(a, 1))); });
-  rt::define_routine("QZ_ESAGOAL",
-                     [](Args a) { return rt::Value(QZ_ESAGOAL(text_arg(a, 0), text_arg(a, 1))); });
-  rt::define_routine("QZ_ESASTEP", [](Args a) {
-    return rt::Value(
-        QZ_ESASTEP(text_arg(a, 0), text_arg(a, 1), number_arg(a, 2), number_arg(a, 3)));
-  });
-  rt::define_routine("QZ_ESMAP",
-                     [](Args a) { return rt::Value(QZ_ESMAP(text_arg(a, 0), number_arg(a, 1))); });
 }
 
 }  // namespace errsys

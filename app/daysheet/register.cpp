@@ -6,29 +6,20 @@
 
 namespace app {
 
-namespace {
-
-using MethodRoutine = rt::Value (*)(const rt::Value& self);
-
-constexpr std::pair<const char*, MethodRoutine> kMethodRoutines[] = {
-    {"THEDAY_WINDOW", daysheet::THEDAY_WINDOW},
-    {"THEDAY_CLOSEWINDOW", daysheet::THEDAY_CLOSEWINDOW},
-    {"THEDAY_OPENDAY", daysheet::THEDAY_OPENDAY},
-    {"THEDAY_SETDAYDATA", daysheet::THEDAY_SETDAYDATA},
-    {"THEDAY_CLOSEWINSET", daysheet::THEDAY_CLOSEWINSET},
-    {"THEDAY_SAVEGROUPS", daysheet::THEDAY_SAVEGROUPS},
-    {"THEDAY_UPDATE", daysheet::THEDAY_UPDATE},
-    {"THEDAY_SETSELAH", daysheet::THEDAY_SETSELAH},
-};
-
-}  // namespace
-
 void register_daysheet_routines() {
-  rt::define_routine("THEDAY",
-                     [](std::span<const rt::Value> args) { return daysheet::THEDAY(args); });
-  for (const auto& [name, routine] : kMethodRoutines)
-    rt::define_routine(
-        name, [routine](std::span<const rt::Value> args) { return routine(rt::arg(args, 0)); });
+  using rt::routine;
+  using namespace daysheet;
+  rt::define_routines({
+      {"THEDAY", routine<THEDAY>},
+      {"THEDAY_WINDOW", routine<THEDAY_WINDOW>},
+      {"THEDAY_CLOSEWINDOW", routine<THEDAY_CLOSEWINDOW>},
+      {"THEDAY_OPENDAY", routine<THEDAY_OPENDAY>},
+      {"THEDAY_SETDAYDATA", routine<THEDAY_SETDAYDATA>},
+      {"THEDAY_CLOSEWINSET", routine<THEDAY_CLOSEWINSET>},
+      {"THEDAY_SAVEGROUPS", routine<THEDAY_SAVEGROUPS>},
+      {"THEDAY_UPDATE", routine<THEDAY_UPDATE>},
+      {"THEDAY_SETSELAH", routine<THEDAY_SETSELAH>},
+  });
 }
 
 }  // namespace app

@@ -32,13 +32,6 @@ enum Line {
   kActivate = 87,
 };
 
-// A business object from its class function; nil while the module that holds the class is not
-// part of the program.
-rt::Value new_business_object(const char* class_function) {
-  if (!rt::routine_exists(class_function)) return {};
-  return rt::call(class_function);
-}
-
 // Appends one item a line, each on its own relative line from `first_line`.
 void add_items(ProcedureLines& lines, const rt::Value& list, const std::vector<std::string>& items,
                int first_line) {
@@ -60,7 +53,7 @@ void R8555908324_1() {
   rt::set_date_format(kDayKeyFormat);
 
   lines.at(kNewAfrad);
-  rt::set_private("AFRADOBJ", new_business_object("AFRAD"));
+  rt::set_private("AFRADOBJ", rt::call("AFRAD"));
 
   lines.at(kBranchList);
   rt::set_private("BRANCHARR", rt::make_list());
@@ -81,7 +74,7 @@ void R8555908324_1() {
             kTaskClassList + 1 + static_cast<int>(task_class_items().size()));
 
   lines.at(kNewTheday);
-  rt::set_private("DAYOBJ", new_business_object("THEDAY"));
+  rt::set_private("DAYOBJ", rt::call("THEDAY"));
 
   define_main_window(lines);
   lines.at(kActivate);

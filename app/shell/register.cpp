@@ -12,31 +12,31 @@
 namespace app {
 
 namespace {
-// A routine without arguments or result.
-rt::Routine plain(void (*fn)()) {
-  return [fn](std::span<const rt::Value>) -> rt::Value {
-    fn();
-    return {};
-  };
+// The framework's firing loop for the active server; the application itself never enters it, so
+// the loop's routine is no routine the program must have until the firing loop is built.
+void STARTSERVER() {
+  rt::call("QZ_FIREON");
 }
 }  // namespace
 
 void register_shell_routines() {
-  rt::define_routine("MAIN", [](std::span<const rt::Value> args) -> rt::Value {
-    MAIN(args);
-    return {};
+  using rt::routine;
+  rt::define_routines({
+      {"MAIN", routine<MAIN>},
+      {kMainProcedure, routine<R8555908324_1>},
+      {"OPENDB", routine<OPENDB>},
+      {"SYS_EXIT", routine<SYS_EXIT>},
+      {"WIN32EVENTS", routine<gui::process_messages>},
+      {"STARTSERVER", routine<STARTSERVER>},
+      {"GETNEWCODE", routine<GETNEWCODE>},
+      {"STARFIND", routine<STARFIND>},
   });
   rt::mark_start_routine("MAIN");
-  rt::define_routine(kMainProcedure, plain(R8555908324_1));
-  rt::define_routine("OPENDB", plain(OPENDB));
-  rt::define_routine("SYS_EXIT", plain(SYS_EXIT));
-  rt::define_routine("WIN32EVENTS", plain(gui::process_messages));
-  // The framework's firing loop for the active server; the application itself never enters it.
-  rt::define_routine("STARTSERVER", plain([] { rt::call("QZ_FIREON"); }));
-  rt::define_routine("GETNEWCODE", [](std::span<const rt::Value>) { return GETNEWCODE(); });
-  rt::define_routine("STARFIND", [](std::span<const rt::Value> args) {
-    return STARFIND(rt::arg(args, 0), rt::arg(args, 1));
-  });
+  rt::declare_called_routines("the start-up sequence", {"ERRORSYS", "INIT_MAIN$"});
+  rt::declare_called_routines(
+      "MAIN", {"QZ_NEWSERVER", "QZ_NEWCIRCUIT", "QZ_NEWBRANCH", "QZ_NRESIS", "QZ_NEWR", "QZ_ADDRES",
+               "QZ_CALLR", "WIN32EVENTS", kMainProcedure});
+  rt::declare_called_routines(kMainProcedure, {"OPENDB", "AFRAD", "THEDAY", "SYS_EXIT"});
 }
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #include "app/shell/start_up.h"
 
+#include <iostream>
 #include <vector>
 
-#include "platform/gui/kit_state.h"
 #include "platform/gui/message_boxes.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/routines.h"
@@ -13,6 +13,7 @@ namespace app {
 namespace {
 
 constexpr const char* kErrorTitle = "Runtime Error";
+constexpr int kSetupFailureExitCode = 1;
 
 std::string error_text(const rt::Error& e) {
   std::string text = e.description.is_text() ? e.description.text() : "Error";
@@ -24,33 +25,19 @@ std::string error_text(const rt::Error& e) {
   return text;
 }
 
-void call_if_registered(const char* routine) {
-  if (rt::routine_exists(routine)) rt::call(routine);
-}
-
 }  // namespace
 
-void install_plain_error_block() {
-  rt::set_error_block([](const rt::Error& e) -> rt::Value {
-    gui::msg_stop(error_text(e), kErrorTitle);
-    rt::process_exit(0);
-  });
-}
-
 int run_program(int argc, char** argv) {
+  try {
+    rt::check_called_routines();
+  } catch (const rt::RoutineSetupError& e) {
+    std::cerr << "The program cannot start. " << e.what() << '\n';
+    return kSetupFailureExitCode;
+  }
   rt::reset_settings();
   return rt::process_entry([&] {
-    if (rt::routine_exists("ERRORSYS")) {
-      rt::call("ERRORSYS");
-    } else {
-      install_plain_error_block();
-      gui::kit_init();
-    }
-    if (rt::routine_exists("INIT_MAIN$")) {
-      rt::call("INIT_MAIN$");
-    } else {
-      call_if_registered("QZ_ON");
-    }
+    rt::call("ERRORSYS");
+    rt::call("INIT_MAIN$");
     std::vector<rt::Value> words;
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     try {

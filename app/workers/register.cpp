@@ -6,7 +6,7 @@
 namespace app {
 
 void register_workers_routines() {
-  rt::define_routine("AFRAD", [](std::span<const rt::Value>) { return AFRAD(); });
+  rt::define_routines({{"AFRAD", rt::routine<AFRAD>}});
 }
 
 }  // namespace app

@@ -7,50 +7,24 @@
 
 namespace qz {
 
-namespace {
-
-using Args = std::span<const rt::Value>;
-
-const std::string& text(Args args, size_t i) {
-  return rt::arg(args, i).text();
-}
-
-// An operation of one text argument that returns nil.
-template <void (*Op)(std::string_view)>
-rt::Value with_text(Args args) {
-  Op(text(args, 0));
-  return {};
-}
-
-}  // namespace
-
 void register_routines() {
-  rt::define_routine("QZ_ON", [](Args) -> rt::Value {
-    QZ_ON();
-    return {};
+  using rt::routine;
+  rt::define_routines({
+      {"QZ_ON", routine<QZ_ON>},
+      {"QZ_NEWSERVER", routine<QZ_NEWSERVER>},
+      {"QZ_NEWR", routine<QZ_NEWR>},
+      {"QZ_CALLR", routine<QZ_CALLR>},
+      {"QZ_GRFUNC", routine<QZ_GRFUNC>},
+      {"QZ_ADDRES", routine<QZ_ADDRES>},
+      {"QZ_SMSR", routine<QZ_SMSR>},
+      {"QZ_NEWCIRCUIT", routine<QZ_NEWCIRCUIT>},
+      {"QZ_MRESIS", routine<QZ_MRESIS>},
+      {"QZ_MSWITCH", routine<QZ_MSWITCH>},
+      {"QZ_NEWBRANCH", routine<QZ_NEWBRANCH>},
+      {"QZ_BPATO", routine<QZ_BPATO>},
+      {"QZ_BSWITCH", routine<QZ_BSWITCH>},
+      {"QZ_NRESIS", routine<QZ_NRESIS>},
   });
-  rt::define_routine("QZ_NEWSERVER", [](Args a) -> rt::Value {
-    QZ_NEWSERVER(text(a, 0), text(a, 1), text(a, 2));
-    return {};
-  });
-  rt::define_routine("QZ_NEWR", [](Args a) -> rt::Value {
-    QZ_NEWR(text(a, 0), text(a, 1));
-    return {};
-  });
-  rt::define_routine("QZ_CALLR", [](Args a) { return QZ_CALLR(text(a, 0)); });
-  rt::define_routine("QZ_GRFUNC", [](Args a) { return QZ_GRFUNC(text(a, 0)); });
-  rt::define_routine("QZ_ADDRES", with_text<QZ_ADDRES>);
-  rt::define_routine("QZ_SMSR", with_text<QZ_SMSR>);
-  rt::define_routine("QZ_NEWCIRCUIT", with_text<QZ_NEWCIRCUIT>);
-  rt::define_routine("QZ_MRESIS", with_text<QZ_MRESIS>);
-  rt::define_routine("QZ_MSWITCH", with_text<QZ_MSWITCH>);
-  rt::define_routine("QZ_NEWBRANCH", with_text<QZ_NEWBRANCH>);
-  rt::define_routine("QZ_BPATO", [](Args a) -> rt::Value {
-    QZ_BPATO(rt::arg(a, 0));
-    return {};
-  });
-  rt::define_routine("QZ_BSWITCH", with_text<QZ_BSWITCH>);
-  rt::define_routine("QZ_NRESIS", with_text<QZ_NRESIS>);
 }
 
 }  // namespace qz

@@ -114,6 +114,8 @@ void register_routines() {
   rt::define_routine("EXITPROCESS", [](std::span<const rt::Value> a) -> rt::Value {
     rt::process_exit(static_cast<int>(rt::arg(a, 0).integer()));
   });
+  // The kit writes its log and its fatal errors through the error handler's routines.
+  rt::declare_called_routines("the GUI kit", {"_SETERRORLOGFILE", "MSGKITERROR"});
 }
 
 }  // namespace gui

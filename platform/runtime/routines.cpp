@@ -1,5 +1,6 @@
 #include "platform/runtime/routines.h"
 
+#include <map>
 #include <unordered_map>
 
 #include "platform/runtime/call_stack.h"
@@ -9,28 +10,44 @@
 namespace rt {
 
 namespace {
-std::unordered_map<std::string, Routine>& registry() {
-  static std::unordered_map<std::string, Routine> table;
-  return table;
+
+struct Registry {
+  std::unordered_map<std::string, Routine> routines;
+  std::string start_name;
+  // Called name -> the first caller that declared it; ordered, so the message lists them in
+  // name order.
+  std::map<std::string, std::string> called;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
 }
-std::string& start_name() {
-  static std::string name;
-  return name;
+
+std::string key_of(std::string_view name) {
+  return upper(trim(name));
 }
+
 }  // namespace
 
 void define_routine(std::string_view name, Routine routine) {
-  registry()[upper(trim(name))] = std::move(routine);
+  auto [it, added] = registry().routines.try_emplace(key_of(name), std::move(routine));
+  if (!added) throw RoutineSetupError("Routine " + it->first + " is defined twice");
+}
+
+void define_routines(std::span<const RoutineEntry> table) {
+  for (const RoutineEntry& entry : table) define_routine(entry.name, entry.function);
 }
 
 bool routine_exists(std::string_view name) {
-  return registry().count(upper(trim(name))) != 0;
+  return registry().routines.count(key_of(name)) != 0;
 }
 
 Value call(std::string_view name, std::span<const Value> args) {
-  std::string key = upper(trim(name));
-  auto it = registry().find(key);
-  if (it == registry().end()) {
+  std::string key = key_of(name);
+  auto& routines = registry().routines;
+  auto it = routines.find(key);
+  if (it == routines.end()) {
     Error e;
     e.gen_code = kErrNoFunc;
     e.sub_code = 1001;
@@ -45,11 +62,47 @@ Value call(std::string_view name, std::span<const Value> args) {
 }
 
 void mark_start_routine(std::string_view name) {
-  if (start_name().empty()) start_name() = upper(trim(name));
+  if (registry().start_name.empty()) registry().start_name = key_of(name);
 }
 
 const std::string& start_routine() {
-  return start_name();
+  return registry().start_name;
+}
+
+void declare_called_routines(std::string_view caller,
+                             std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) registry().called.try_emplace(key_of(name), caller);
+}
+
+void check_called_routines() {
+  std::string missing;
+  for (const auto& [name, caller] : registry().called) {
+    if (routine_exists(name)) continue;
+    missing += missing.empty() ? "" : ", ";
+    missing += name + " (called by " + caller + ")";
+  }
+  if (registry().start_name.empty()) {
+    missing += missing.empty() ? "" : ", ";
+    missing += "the start routine (none is marked)";
+  } else if (!routine_exists(registry().start_name)) {
+    missing += missing.empty() ? "" : ", ";
+    missing += registry().start_name + " (the start routine)";
+  }
+  if (!missing.empty()) throw RoutineSetupError("Routines missing from the program: " + missing);
+}
+
+void replace_routine(std::string_view name, Routine routine) {
+  registry().routines[key_of(name)] = std::move(routine);
+}
+
+struct RoutineScope::Saved {
+  Registry registry;
+};
+
+RoutineScope::RoutineScope() : saved_(std::make_unique<Saved>(Saved{registry()})) {}
+
+RoutineScope::~RoutineScope() {
+  registry() = std::move(saved_->registry);
 }
 
 }  // namespace rt

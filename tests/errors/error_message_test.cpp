@@ -25,7 +25,10 @@ struct MessageCase {
 
 class ErrorMessageTest : public ::testing::TestWithParam<MessageCase> {
  protected:
-  static void SetUpTestSuite() { register_routines(); }
+  void SetUp() override { register_routines(); }
+
+ private:
+  rt::RoutineScope routines_;
 };
 
 TEST_P(ErrorMessageTest, ShortTextOfTheErrorObject) {

@@ -12,6 +12,7 @@
 
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/routines.h"
 
 namespace errsys::testing {
 
@@ -33,6 +34,7 @@ class ErrorRoadTest : public ::testing::Test {
   std::vector<int> exit_codes_;
 
  private:
+  rt::RoutineScope routines_;  // every routine a test defines is gone after it
   rt::ExitFunction old_exit_;
 };
 

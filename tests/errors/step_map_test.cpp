@@ -65,6 +65,9 @@ class StepMapTest : public ::testing::Test {
   static std::string esmap(const char* name, int line) {
     return rt::call("QZ_ESMAP", {rt::Value(name), rt::Value(line)}).text();
   }
+
+ private:
+  rt::RoutineScope routines_;
 };
 
 TEST_F(StepMapTest, RegistersOneResistanceOneGoalAndEveryStep) {

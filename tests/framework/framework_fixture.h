@@ -11,6 +11,7 @@
 #include "platform/runtime/builtins.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/routines.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/variables.h"
 
@@ -42,6 +43,9 @@ class FrameworkTest : public ::testing::Test {
     rt::public_var("QZ_FLAG3") = 2;
   }
   static void veto_mode() { rt::public_var("QZ_FLAG3") = 3; }
+
+ private:
+  rt::RoutineScope routines_;  // every routine a test defines is gone after it
 };
 
 }  // namespace qz_test

@@ -11,6 +11,7 @@
 #include "platform/gui/kit.h"
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/routines.h"
 #include "platform/runtime/text.h"
 
 namespace gui_test {
@@ -58,6 +59,7 @@ class KitTest : public ::testing::Test {
   std::vector<int> exit_codes_;
 
  private:
+  rt::RoutineScope routines_;  // every routine a test defines is gone after it
   rt::ExitFunction previous_exit_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/builtins.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/routines.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/value.h"
 #include "platform/runtime/variables.h"
@@ -78,6 +79,7 @@ class RuntimeTest : public ::testing::Test {
   std::optional<int> exit_code_;
 
  private:
+  rt::RoutineScope routines_;  // every routine a test defines is gone after it
   rt::ExitFunction old_exit_;
 };
 

@@ -55,13 +55,10 @@ bool is_png(const std::string& path) {
 // DAYOBJ as its private, and a main window whose menu item sends window to DAYOBJ.
 class DaySheetForms : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  DaySheetForms() {
     gui::register_routines();
     hdll::register_routines();
     app::register_daysheet_routines();
-  }
-
-  DaySheetForms() {
     rt::reset_publics();
     rt::reset_settings();
     app::daysheet::reset_theday_class();
@@ -125,6 +122,7 @@ class DaySheetForms : public ::testing::Test {
     EXPECT_EQ(s.messages()[0].title, rt::ar(u8"حسنا"));
   }
 
+  rt::RoutineScope routines_;  // constructed first: the routines go with the test
   daysheet_test::DayTables tables_;
   int worker_ = 0;
 };

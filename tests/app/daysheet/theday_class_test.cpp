@@ -11,6 +11,7 @@
 namespace {
 
 TEST(ThedayClass, BuiltOnceAndEveryCallGivesANewInstanceWithClosedForms) {
+  rt::RoutineScope routines;
   app::register_daysheet_routines();
   app::daysheet::reset_theday_class();
   rt::public_var("FALSE") = false;

@@ -32,6 +32,7 @@ class CallDll32Test : public ::testing::Test {
   }
   void TearDown() override { hdll::DLLRINGFREE(); }
 
+  rt::RoutineScope routines_;
   FakeLibraryLoader fake_;
   ScopedLoader scoped_{&fake_};
 };

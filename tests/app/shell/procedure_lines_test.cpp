@@ -12,6 +12,7 @@ namespace {
 constexpr int kBase = 53;
 
 TEST(ProcedureLinesTest, SetsTheLineOfTheLevelTheRegistryPushed) {
+  rt::RoutineScope routines;
   size_t depth_inside = 0;
   rt::StackLevel seen_by_callee;
   rt::define_routine("LINES_CALLEE", [&](std::span<const rt::Value>) -> rt::Value {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui/test_driver.h"
+#include "platform/runtime/routines.h"
 
 namespace test {
 
@@ -26,6 +27,9 @@ class ProgramFixture : public ::testing::Test {
 
   std::filesystem::path folder_;
   std::filesystem::path previous_folder_;
+
+ private:
+  rt::RoutineScope routines_;  // the program's modules are registered anew for every test
 };
 
 // UTF-8 literal to the program's Windows-1256 text.

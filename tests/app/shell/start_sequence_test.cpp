@@ -8,11 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "app/daysheet/register.h"
+#include "app/shell/calldll32.h"
+#include "app/shell/register.h"
 #include "app/shell/start_routine.h"
 #include "app/shell/start_up.h"
+#include "app/workers/register.h"
+#include "errors/register.h"
 #include "framework/core/register.h"
 #include "framework/core/servers.h"
 #include "framework/core/state.h"
+#include "platform/gui/register.h"
+#include "platform/runtime/builtins.h"
 #include "platform/runtime/call_stack.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/error.h"
@@ -40,6 +47,7 @@ TEST(StartSequenceTest, DefaultsThenErrorSysThenInitMainThenTheStartRoutineWithT
     bool exclusive = false;
     std::vector<rt::Value> words;
   } seen;
+  rt::RoutineScope routines;
   rt::define_routine("ERRORSYS", [&](Args) -> rt::Value {
     seen.order.push_back("ERRORSYS");
     seen.date_format = rt::date_format();
@@ -78,6 +86,53 @@ TEST(StartSequenceTest, DefaultsThenErrorSysThenInitMainThenTheStartRoutineWithT
   ASSERT_EQ(seen.words.size(), 2u);  // the program's own name is no word
   EXPECT_EQ(seen.words[0].text(), "one");
   EXPECT_EQ(seen.words[1].text(), "two");
+}
+
+// A program put together without one of its modules does not start: nothing of it runs, and the
+// message names each routine it calls by name that is missing, with its caller.
+TEST(StartSequenceTest, AProgramLackingARoutineItCallsByNameFailsAtStartUpNamingIt) {
+  const struct {
+    const char* left_out;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"daysheet", {"THEDAY (called by R8555908324_1)"}},
+      {"workers", {"AFRAD (called by R8555908324_1)"}},
+      {"errors",
+       {"ERRORSYS (called by the start-up sequence)",
+        "INIT_MAIN$ (called by the start-up sequence)", "MSGKITERROR (called by the GUI kit)",
+        "_SETERRORLOGFILE (called by the GUI kit)"}},
+      {"framework", {"QZ_CALLR (called by MAIN)", "QZ_NEWSERVER (called by MAIN)"}},
+  };
+  for (const auto& c : cases) {
+    rt::RoutineScope routines;
+    const std::string left_out = c.left_out;
+    app::register_shell_routines();
+    if (left_out != "workers") app::register_workers_routines();
+    if (left_out != "daysheet") app::register_daysheet_routines();
+    if (left_out != "framework") qz::register_routines();
+    hdll::register_routines();
+    if (left_out != "errors") errsys::register_routines();
+    gui::register_routines();
+    rt::register_builtins();
+    bool started = false;
+    rt::replace_routine("MAIN", [&](Args) -> rt::Value {
+      started = true;
+      return {};
+    });
+
+    std::string program = "hotel";
+    char* argv[] = {program.data(), nullptr};
+    ::testing::internal::CaptureStderr();
+    const int code = app::run_program(1, argv);
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1) << left_out;
+    EXPECT_FALSE(started) << left_out;
+    EXPECT_TRUE(
+        message.starts_with("The program cannot start. Routines missing from the program: "))
+        << message;
+    for (const std::string& name : c.named)
+      EXPECT_NE(message.find(name), std::string::npos) << left_out << ": " << message;
+  }
 }
 
 // MAIN with the main circuit procedure replaced by a probe that reads what MAIN made.
@@ -127,6 +182,7 @@ class StartRoutineTest : public ::testing::Test {
     rt::call("MAIN_UNDER_TEST", std::span<const rt::Value>(words));
   }
 
+  rt::RoutineScope routines_;  // constructed first: the probes capture this fixture
   Seen seen_;
 };
 

@@ -119,7 +119,6 @@ TEST_F(StartUpScenarioTest, MainWindowIsRightToLeftBeforeItsFirstControl) {
 
 // The forms that the main menu opens get the switch only after all their controls exist.
 struct OpenedForm {
-  const char* class_function;
   std::vector<gui::test::UserText> open;
   const char* form;
   std::vector<gui::test::UserText> close;
@@ -127,21 +126,16 @@ struct OpenedForm {
 
 TEST_F(StartUpScenarioTest, OtherFormsAreSwitchedOnlyAfterTheirControls) {
   const OpenedForm forms[] = {
-      {"AFRAD",
-       {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"تسجيل بيانات فرد جديد"},
+      {{u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"تسجيل بيانات فرد جديد"},
        "winafrad",
        {u8"ملف", u8"إغلاق"}},
-      {"AFRAD",
-       {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"البحث عن فرد"},
+      {{u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"البحث عن فرد"},
        "winbrowse",
        {u8"ملف", u8"إغلاق"}},
-      {"THEDAY", {u8"تسجيل البيانات", u8"يومية مهام عمال الفندق"}, "winday", {u8"ملف", u8"إغلاق"}},
+      {{u8"تسجيل البيانات", u8"يومية مهام عمال الفندق"}, "winday", {u8"ملف", u8"إغلاق"}},
   };
   gui::test::Scenario s;
-  size_t opened = 0;
   for (const OpenedForm& f : forms) {
-    if (!rt::routine_exists(f.class_function)) continue;
-    ++opened;
     s.choose_menu("win1", f.open);
     s.check(
         [name = std::string(f.form)] {
@@ -156,7 +150,6 @@ TEST_F(StartUpScenarioTest, OtherFormsAreSwitchedOnlyAfterTheirControls) {
         f.form);
     s.choose_menu(f.form, f.close);
   }
-  if (opened == 0) GTEST_SKIP() << "no business class is part of the program yet";
   run_to_exit_item(s);
 }
 
@@ -205,12 +198,9 @@ TEST_F(StartUpScenarioTest, StateWhileTheMainWindowRuns) {
         }
         for (size_t i = 10; i <= 18; ++i) EXPECT_NE(rt::slot(posts, i).text()[0], ' ') << i;
 
-        for (const char* obj : {"AFRADOBJ", "DAYOBJ"}) EXPECT_NE(rt::find_var(obj), nullptr) << obj;
-        if (rt::routine_exists("AFRAD")) {
-          EXPECT_TRUE(rt::find_var("AFRADOBJ")->is_object());
-        }
-        if (rt::routine_exists("THEDAY")) {
-          EXPECT_TRUE(rt::find_var("DAYOBJ")->is_object());
+        for (const char* obj : {"AFRADOBJ", "DAYOBJ"}) {
+          ASSERT_NE(rt::find_var(obj), nullptr) << obj;
+          EXPECT_TRUE(rt::find_var(obj)->is_object()) << obj;
         }
 
         // The program runs inside MAIN and the main circuit procedure, which waits at the

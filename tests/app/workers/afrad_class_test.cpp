@@ -15,6 +15,7 @@
 namespace {
 
 TEST(AfradClass, EveryCallGivesANewInstanceOfTheOneClassWithItsFormsClosed) {
+  rt::RoutineScope routines;
   rt::public_var("FALSE") = false;
   app::register_workers_routines();
   rt::Value a = rt::call("AFRAD");

@@ -16,6 +16,7 @@
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/routines.h"
 #include "platform/runtime/text.h"
 #include "tools/workfolder/work_folder.h"
 
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 using gui::test::Answer;
 
 TEST(WorkersEndToEnd, RegisterFindAndEditAWorkerThroughTheMainMenu) {
+  rt::RoutineScope routines;
   const fs::path previous = fs::current_path();
   const fs::path folder = fs::temp_directory_path() / ("workers_e2e_" + std::to_string(::getpid()));
   fs::remove_all(folder);

@@ -97,14 +97,11 @@ class KeepPosition {
 
 }  // namespace
 
-void WorkersScene::SetUpTestSuite() {
+WorkersScene::WorkersScene() {
   gui::register_routines();
   hdll::register_routines();
   app::register_workers_routines();
   dbf::install();
-}
-
-WorkersScene::WorkersScene() {
   previous_ = fs::current_path();
   std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::replace(test.begin(), test.end(), '/', '_');

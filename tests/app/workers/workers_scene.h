@@ -15,6 +15,7 @@
 
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/call_stack.h"
+#include "platform/runtime/routines.h"
 #include "platform/runtime/value.h"
 
 namespace workers_test {
@@ -40,7 +41,6 @@ struct Worker {
 
 class WorkersScene : public ::testing::Test {
  protected:
-  static void SetUpTestSuite();
   WorkersScene();
   ~WorkersScene() override;
 
@@ -63,6 +63,7 @@ class WorkersScene : public ::testing::Test {
   std::filesystem::path folder_;
 
  private:
+  rt::RoutineScope routines_;  // constructed first: the routines go with the test
   std::filesystem::path previous_;
   std::unique_ptr<rt::Frame> frame_;
 };
