@@ -218,6 +218,7 @@ TEST(HostLibraryCallTest, CallsAFunctionOfALoadedLibraryWithTextAndNumbers) {
 // STRPTR's number given to CALLDLL32 reaches the function as the address of the text, by both
 // ways in: the call text and a direct call.
 TEST(HostLibraryCallTest, AStrptrNumberArrivesAsTheAddressOfItsText) {
+  rt::RoutineScope routines;
   hdll::register_routines();
   EXPECT_EQ(rt::eval("CALLDLL32('strlen', 'libc.so.6', STRPTR('abc'))").number(), 3);
   const int32_t handle = hdll::STRPTR("hello world");

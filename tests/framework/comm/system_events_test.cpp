@@ -81,6 +81,7 @@ TEST_F(SystemEventsTest, ResultIsTheFeedbackOfTheLastHandler) {
   const FeedbackCase cases[] = {
       {true, false, true}, {false, true, false}, {true, true, false}, {false, false, true}};
   for (const FeedbackCase& c : cases) {
+    rt::RoutineScope handlers;  // each case defines its two handlers anew
     qz::QZ_SYSDEL(kEvent, "", 3, "");
     const auto answer = [](bool refuse) {
       return [refuse] { rt::eval(refuse ? "QZ_SFOFF()" : "QZ_SFON()"); };
