@@ -121,6 +121,23 @@ void fill_current_veto(VetoFill what, std::string_view name) {
   }
 }
 
+void fill_current_element(ElementFillMode mode, ElementLevel level, std::string_view name) {
+  if (mode == ElementFillMode::Connection) {
+    const int64_t k = level == ElementLevel::Atom    ? kConnectionAtom
+                      : level == ElementLevel::Shell ? kConnectionShell
+                                                     : kConnectionSubshell;
+    QZ_CONSET(std::string(name), static_cast<double>(k));
+    return;
+  }
+  if (!veto_mode()) return;
+  ChannelRecord* channel = current_record(state().comm.QZ_CHANNELS);
+  if (!channel) return;
+  std::string& slot = level == ElementLevel::Atom    ? channel->atom
+                      : level == ElementLevel::Shell ? channel->shell
+                                                     : channel->subshell;
+  slot = std::string(name);
+}
+
 bool QZ_SCC(std::string_view atom, std::string_view shell, std::string_view subshell,
             std::string_view variable) {
   State& s = state();

@@ -8,11 +8,10 @@
 
 #include "framework/comm/comm_tables.h"
 #include "framework/core/circuits.h"
+#include "framework/elements/atoms.h"
 #include "platform/runtime/value.h"
 
 namespace qz {
-
-inline constexpr double kConnectionMode = 4;
 
 void QZ_NEWVETO(std::string_view name);
 void QZ_VTYPE(const rt::Value& type);
@@ -29,6 +28,10 @@ void QZ_CONSERVER(std::string_view name);
 // Veto mode's fill of the current veto's target, which QZ_NEWCIRCUIT, QZ_NEWBRANCH, QZ_MRESIS and
 // QZ_NRESIS make; installed into them as their veto fill.
 void fill_current_veto(VetoFill what, std::string_view name);
+// The fills that QZ_NEWATOM, QZ_NEWSHELL and QZ_NEWSUBSHELL make: in veto mode the current
+// channel's atom, shell or subshell name, in connection mode the current connection's
+// (QZ_CONSET with 5, 6 or 7).
+void fill_current_element(ElementFillMode mode, ElementLevel level, std::string_view name);
 
 // Selects the first connection of any server whose variable address begins with the given parts
 // (upper-cased, untrimmed; an empty part matches any); false, and the selection kept, when none.

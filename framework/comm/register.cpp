@@ -3,8 +3,10 @@
 #include <span>
 #include <string>
 
+#include "framework/comm/channels.h"
 #include "framework/comm/communication_state.h"
 #include "framework/comm/definitions.h"
+#include "framework/comm/delivery.h"
 #include "framework/comm/nets.h"
 #include "framework/comm/server_types.h"
 #include "framework/comm/system_events.h"
@@ -59,6 +61,7 @@ struct NamedRoutine {
 
 void register_comm_routines() {
   set_veto_fill_hook(fill_current_veto);
+  set_element_fill_hook(fill_current_element);
   const NamedRoutine routines[] = {
       // Vetoes, channels and connections.
       {"QZ_NEWVETO", with_text<QZ_NEWVETO>},
@@ -75,6 +78,9 @@ void register_comm_routines() {
       {"QZ_CONSERVER", with_text<QZ_CONSERVER>},
       {"QZ_SCC",
        [](Args a) -> rt::Value { return QZ_SCC(text(a, 0), text(a, 1), text(a, 2), text(a, 3)); }},
+      {"QZ_OPCH", [](Args a) -> rt::Value { return QZ_OPCH(text(a, 0)); }},
+      {"QZ_CLOSECH", nothing<QZ_CLOSECH>},
+      {"QZ_CLEARCH", nothing<QZ_CLEARCH>},
       {"QZ_SICH", with_text<QZ_SICH>},
       {"QZ_RECVETO", with_text<QZ_RECVETO>},
       {"QZ_SENVETO", with_text<QZ_SENVETO>},
@@ -93,6 +99,14 @@ void register_comm_routines() {
       {"QZ_CCPF", does_nothing},
       {"QZ_CCGF", does_nothing},
       {"QZ_GVDEC", does_nothing},
+      // Connect, send and disconnect.
+      {"QZ_CCONNECT", nothing<QZ_CCONNECT>},
+      {"QZ_CSV", [](Args a) { return QZ_CSV(text(a, 0)); }},
+      {"QZ_CSD", [](Args a) { return QZ_CSD(rt::arg(a, 0)); }},
+      {"QZ_CDISCONNECT", nothing<QZ_CDISCONNECT>},
+      {"QZ_ACCCON", nothing<QZ_ACCCON>},
+      {"QZ_REFCON", nothing<QZ_REFCON>},
+      {"QZ_CONACC", result_of<bool, QZ_CONACC>},
       // Server types, start-up work, nets and system events.
       {"QZ_SERTYPE", result_of<int, QZ_SERTYPE>},
       {"QZ_SERNAME", result_of<std::string, QZ_SERNAME>},

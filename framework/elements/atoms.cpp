@@ -125,25 +125,30 @@ void QZ_NEWVAR(std::string_view name, const rt::Value& type, const rt::Value& va
   define_electron(name, type, value);
 }
 
-SubshellIds find_selected_subshell(NameWay way) {
+SubshellIds find_subshell_ids(NameWay way, const rt::Value& atom_name, const rt::Value& shell_name,
+                              const rt::Value& subshell_name) {
   State& s = state();
   const ElementTables& t = element_tables();
-  const SystemMemoryRecord& m = s.QZ_SYSMEM;
   const int64_t server = s.active_index();
   SubshellIds ids;
-  if (!s.active_server() || !m.selected_atom.is_text()) return ids;
-  const AtomRecord* atom = t.find_atom(server, way, m.selected_atom.text());
+  if (!s.active_server() || !atom_name.is_text()) return ids;
+  const AtomRecord* atom = t.find_atom(server, way, atom_name.text());
   if (!atom) return ids;
   ids.atom = atom->id;
-  if (!m.selected_shell.is_text()) return ids;
-  const ShellRecord* shell = t.find_shell(server, atom->id, way, m.selected_shell.text());
+  if (!shell_name.is_text()) return ids;
+  const ShellRecord* shell = t.find_shell(server, atom->id, way, shell_name.text());
   if (!shell) return ids;
   ids.shell = shell->id;
-  if (!m.selected_subshell.is_text()) return ids;
+  if (!subshell_name.is_text()) return ids;
   const SubshellRecord* subshell =
-      t.find_subshell(server, atom->id, shell->id, way, m.selected_subshell.text());
+      t.find_subshell(server, atom->id, shell->id, way, subshell_name.text());
   if (subshell) ids.subshell = subshell->id;
   return ids;
+}
+
+SubshellIds find_selected_subshell(NameWay way) {
+  const SystemMemoryRecord& m = state().QZ_SYSMEM;
+  return find_subshell_ids(way, m.selected_atom, m.selected_shell, m.selected_subshell);
 }
 
 size_t make_electron(const SubshellIds& in, const rt::Value& type, std::string_view name,

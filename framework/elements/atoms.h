@@ -59,8 +59,11 @@ int64_t QZ_VETOSC();
 int64_t QZ_CHC();
 int64_t QZ_CONC();
 
-// The selected subshell of the active server (system memory slots 1 to 3), found `way`; a
-// selection slot that holds no text matches nothing.
+// The subshell of the active server named by an atom, a shell and a subshell name, each level
+// found `way` under the level above; a name that is no text matches nothing.
+SubshellIds find_subshell_ids(NameWay way, const rt::Value& atom_name, const rt::Value& shell_name,
+                              const rt::Value& subshell_name);
+// The selected subshell of the active server (system memory slots 1 to 3), found `way`.
 SubshellIds find_selected_subshell(NameWay way);
 
 // The new electron of a maker: the next id of the active server's counter, appended at the end.

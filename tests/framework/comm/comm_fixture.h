@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "../framework_fixture.h"
+#include "framework/comm/delivery.h"
 #include "framework/comm/register.h"
 #include "framework/core/call_by_address.h"
+#include "framework/elements/atoms.h"
+#include "framework/elements/register_elements.h"
 #include "platform/runtime/routines.h"
 
 namespace qz_test {
@@ -18,7 +21,13 @@ class CommTest : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
+    qz::register_element_routines();
     qz::register_comm_routines();
+  }
+  void TearDown() override {
+    qz::set_element_fill_hook(nullptr);
+    qz::set_shared_folder_way({});
+    FrameworkTest::TearDown();
   }
 
   // Defines the routine `name`: each call records "name@<active server>", then runs `then`.

@@ -1,0 +1,42 @@
+// Connect, send and disconnect between servers. At any server location but 2 every target is a
+// server of this process: its handlers run at once, inside the sender's call, with the target as
+// the active server, and the sender is active again when each handler returns. At location 2 the
+// operations take the shared-folder way, which the transport between processes installs.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/runtime/value.h"
+
+namespace qz {
+
+// Connects the active server to the targets of the selected connection (system memory slot 23):
+// the target server list becomes that connection's list and the peer server slots the active
+// server's name, type keyword and eigenvalue; nothing without a selected connection.
+void QZ_CCONNECT();
+// False, sending nothing, while QZ_CONACC() is false; otherwise nil.
+rt::Value QZ_CSV(std::string_view veto_text);
+rt::Value QZ_CSD(const rt::Value& data);
+void QZ_CDISCONNECT();
+// The answers of a receive veto to a connection request: they set the requesting server's
+// connection accepted flag in-process; at location 2 they do nothing without a pending request.
+void QZ_ACCCON();
+void QZ_REFCON();
+// True at server location 2; elsewhere the active server's connection accepted flag.
+bool QZ_CONACC();
+
+// The shared-folder way of each operation at server location 2. Connects, sends and disconnects
+// are handed over only with a non-empty target server list, acceptance and refusal only with a
+// pending request record; until the transport is installed they do nothing there.
+struct SharedFolderWay {
+  std::function<void()> connect;
+  std::function<void(std::string_view veto_text)> send_veto;
+  std::function<void(const rt::Value& data)> send_data;
+  std::function<void()> disconnect;
+  std::function<void()> accept;
+  std::function<void()> refuse;
+};
+void set_shared_folder_way(SharedFolderWay way);
+
+}  // namespace qz
