@@ -5,6 +5,7 @@
 
 #include "comm_fixture.h"
 #include "framework/comm/communication_state.h"
+#include "framework/comm/nets.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/eval.h"
 
@@ -252,6 +253,21 @@ TEST_F(DefinitionsTest, DefinitionsShowTheirTraceScreenWhileVisible) {
     EXPECT_EQ(rt::console_lines(), c.lines) << c.call;
     EXPECT_EQ(rt::console_color(), "BG+/RB");
   }
+}
+
+TEST_F(DefinitionsTest, QzOnEmptiesTheMessagingTables) {
+  veto_mode();
+  qz::QZ_NEWVETO("V");
+  qz::QZ_NEWCHANNEL("C");
+  connection_mode();
+  qz::QZ_NEWCONNECTION("N");
+  qz::QZ_NEWSERVER("Hub", "NETWORK", "");
+  qz::QZ_SNEWNET();
+  rt::eval("QZ_ON()");
+  EXPECT_TRUE(s().comm.QZ_VETOS.empty());
+  EXPECT_TRUE(s().comm.QZ_CHANNELS.empty());
+  EXPECT_TRUE(s().comm.QZ_CONNECTIONS.empty());
+  EXPECT_TRUE(s().comm.QZ_NETS.empty());
 }
 
 }  // namespace
