@@ -144,9 +144,10 @@ TEST_F(DomainTest, StoreReadsAFieldBeforeTheVariableAndKeepsWhatHasNeither) {
   rt::public_var("PLAIN") = "plain";
   rt::public_var("BLOCK") = "not for a data block";
   OneField field("F_NAME", "field");
+  rt::FieldResolver* const before = rt::field_resolver();
   rt::set_field_resolver(&field);
   qz::QZ_UPLOADSUBSHELL();
-  rt::set_field_resolver(nullptr);
+  rt::set_field_resolver(before);
   EXPECT_EQ(electron_names(),
             (std::vector<std::string>{"F_NAME", "PLAIN", "MISSING", "UPPER('x')", "BLOCK"}));
   const std::vector<std::string> kValues = {"field", "plain", "MISSING-value", "UPPER('x')-value",
