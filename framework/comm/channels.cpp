@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/comm/comm_tables.h"
 #include "framework/comm/name_match.h"
 #include "framework/core/state.h"
 #include "framework/elements/atoms.h"
@@ -19,7 +20,7 @@ constexpr int kSubshellLevel = 3;
 // The first channel of the active server whose name begins with `name`, upper-cased.
 const ChannelRecord* first_channel_of_active_server(std::string_view name) {
   const int64_t server = state().active_index();
-  for (const ChannelRecord& channel : state().comm.QZ_CHANNELS)
+  for (const ChannelRecord& channel : comm_tables().QZ_CHANNELS)
     if (channel.server == server && begins_with_upper(channel.name, name)) return &channel;
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/state.h"
 #include "platform/runtime/value.h"
 
 namespace qz {
@@ -79,5 +80,10 @@ struct CommTables {
   std::vector<ConnectionRecord> QZ_CONNECTIONS;
   std::vector<NetRecord> QZ_NETS;
 };
+
+// The messaging tables of the process (their part of the State), emptied by QZ_ON.
+inline CommTables& comm_tables() {
+  return state().tables<CommTables>();
+}
 
 }  // namespace qz

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/comm/comm_tables.h"
 #include "framework/comm/name_match.h"
 #include "framework/core/state.h"
 #include "framework/core/trace_screen.h"
@@ -57,55 +58,55 @@ std::string veto_address(const VetoRecord& veto) {
 
 void QZ_NEWVETO(std::string_view name) {
   if (veto_mode())
-    define(state().comm.QZ_VETOS, &ServerRecord::veto_counter, name,
+    define(comm_tables().QZ_VETOS, &ServerRecord::veto_counter, name,
            {" Creating New VETO...", " VETO NAME       : ", " VETO ID         : "});
 }
 
 void QZ_VTYPE(const rt::Value& type) {
   if (!veto_mode()) return;
-  if (VetoRecord* veto = current_record(state().comm.QZ_VETOS)) veto->type = type;
+  if (VetoRecord* veto = current_record(comm_tables().QZ_VETOS)) veto->type = type;
 }
 
 void QZ_NEWCHANNEL(std::string_view name) {
   if (veto_mode())
-    define(state().comm.QZ_CHANNELS, &ServerRecord::channel_counter, name,
+    define(comm_tables().QZ_CHANNELS, &ServerRecord::channel_counter, name,
            {" Creating New CHANNEL...", " CHANNEL NAME       : ", " CHANNEL ID         : "});
 }
 
 void QZ_CHTYPE(const rt::Value& type) {
   if (!veto_mode()) return;
-  if (ChannelRecord* channel = current_record(state().comm.QZ_CHANNELS)) channel->type = type;
+  if (ChannelRecord* channel = current_record(comm_tables().QZ_CHANNELS)) channel->type = type;
 }
 
 void QZ_NEWCONNECTION(std::string_view name) {
   if (connection_mode())
     define(
-        state().comm.QZ_CONNECTIONS, &ServerRecord::connection_counter, name,
+        comm_tables().QZ_CONNECTIONS, &ServerRecord::connection_counter, name,
         {" Creating New CONNECTION...", " CONNECTION NAME       : ", " CONNECTION ID         : "});
 }
 
 void QZ_CONTYPE(const rt::Value& type) {
   if (!connection_mode()) return;
-  if (ConnectionRecord* c = current_record(state().comm.QZ_CONNECTIONS)) c->type = type;
+  if (ConnectionRecord* c = current_record(comm_tables().QZ_CONNECTIONS)) c->type = type;
 }
 
 void QZ_CONSET(const rt::Value& value, const rt::Value& k) {
   if (!connection_mode() || !k.is_number()) return;
   const double n = k.number();
   if (n != std::trunc(n) || n < 1 || n > kConnectionSetSlots) return;
-  if (ConnectionRecord* c = current_record(state().comm.QZ_CONNECTIONS))
+  if (ConnectionRecord* c = current_record(comm_tables().QZ_CONNECTIONS))
     c->settings[static_cast<size_t>(n) - 1] = value;
 }
 
 void QZ_CONSERVER(std::string_view name) {
   if (!connection_mode()) return;
-  if (ConnectionRecord* c = current_record(state().comm.QZ_CONNECTIONS))
+  if (ConnectionRecord* c = current_record(comm_tables().QZ_CONNECTIONS))
     rt::append(c->targets, std::string(name));
 }
 
 void fill_current_veto(VetoFill what, std::string_view name) {
   if (!veto_mode()) return;
-  VetoRecord* veto = current_record(state().comm.QZ_VETOS);
+  VetoRecord* veto = current_record(comm_tables().QZ_VETOS);
   if (!veto) return;
   switch (what) {
     case VetoFill::Circuit:
@@ -130,7 +131,7 @@ void fill_current_element(ElementFillMode mode, ElementLevel level, std::string_
     return;
   }
   if (!veto_mode()) return;
-  ChannelRecord* channel = current_record(state().comm.QZ_CHANNELS);
+  ChannelRecord* channel = current_record(comm_tables().QZ_CHANNELS);
   if (!channel) return;
   std::string& slot = level == ElementLevel::Atom    ? channel->atom
                       : level == ElementLevel::Shell ? channel->shell
@@ -141,7 +142,7 @@ void fill_current_element(ElementFillMode mode, ElementLevel level, std::string_
 bool QZ_SCC(std::string_view atom, std::string_view shell, std::string_view subshell,
             std::string_view variable) {
   State& s = state();
-  const std::vector<ConnectionRecord>& connections = s.comm.QZ_CONNECTIONS;
+  const std::vector<ConnectionRecord>& connections = comm_tables().QZ_CONNECTIONS;
   for (size_t i = 0; i < connections.size(); ++i) {
     const ConnectionRecord& c = connections[i];
     if (begins_with_upper(name_text(c.slot(kConnectionAtom)), atom) &&

@@ -5,19 +5,20 @@
 
 #include "framework/comm/active_server_scope.h"
 #include "framework/comm/channels.h"
+#include "framework/comm/comm_tables.h"
 #include "framework/comm/communication_state.h"
 #include "framework/comm/definitions.h"
 #include "framework/comm/name_match.h"
 #include "framework/core/call_by_address.h"
+#include "framework/core/seams.h"
 #include "framework/core/state.h"
 
 namespace qz {
 
 namespace {
 
-SharedFolderWay& shared_folder_way() {
-  static SharedFolderWay way;
-  return way;
+const SharedFolderWay& shared_folder_way() {
+  return seams<SharedFolderWay>();
 }
 
 bool at_shared_folder() {
@@ -47,7 +48,7 @@ std::optional<size_t> server_beginning_with(std::string_view name) {
 
 // The last veto of server `target` (0-based) whose name begins with `prefix`, upper-cased.
 std::optional<size_t> last_veto_of(size_t target, std::string_view prefix) {
-  const std::vector<VetoRecord>& vetoes = state().comm.QZ_VETOS;
+  const std::vector<VetoRecord>& vetoes = comm_tables().QZ_VETOS;
   const auto server = static_cast<int64_t>(target + 1);
   std::optional<size_t> found;
   for (size_t i = 0; i < vetoes.size(); ++i)
@@ -73,7 +74,7 @@ void call_veto_under(size_t target, std::optional<size_t> veto, Mark mark) {
   under_target(target, [&](ServerRecord& server) {
     mark(server);
     if (!veto) return;
-    const std::string address = veto_address(state().comm.QZ_VETOS[*veto]);
+    const std::string address = veto_address(comm_tables().QZ_VETOS[*veto]);
     QZ_CALLR(address);
   });
 }
@@ -110,15 +111,12 @@ void answer_request(bool accepted, const std::function<void()>& shared_folder_an
 
 }  // namespace
 
-void set_shared_folder_way(SharedFolderWay way) {
-  shared_folder_way() = std::move(way);
-}
-
 void QZ_CCONNECT() {
   State& s = state();
   const int64_t selected = s.QZ_SYSMEM.selected_connection;
-  if (selected < 1 || static_cast<size_t>(selected) > s.comm.QZ_CONNECTIONS.size()) return;
-  s.QZ_SYSMEM.target_servers = s.comm.QZ_CONNECTIONS[static_cast<size_t>(selected) - 1].targets;
+  if (selected < 1 || static_cast<size_t>(selected) > comm_tables().QZ_CONNECTIONS.size()) return;
+  s.QZ_SYSMEM.target_servers =
+      comm_tables().QZ_CONNECTIONS[static_cast<size_t>(selected) - 1].targets;
   const ServerRecord* own = s.active_server();
   s.QZ_SYSMEM.peer_name = own ? own->name : "";
   s.QZ_SYSMEM.peer_type_keyword = own ? own->type_keyword : "";

@@ -28,7 +28,8 @@ bool QZ_CONACC();
 
 // The shared-folder way of each operation at server location 2. Connects, sends and disconnects
 // are handed over only with a non-empty target server list, acceptance and refusal only with a
-// pending request record; until the transport is installed they do nothing there.
+// pending request record; until the transport is installed they do nothing there. These are the
+// messaging layer's seams (see framework/core/seams.h): seams<SharedFolderWay>().
 struct SharedFolderWay {
   std::function<void()> connect;
   std::function<void(std::string_view veto_text)> send_veto;
@@ -37,6 +38,5 @@ struct SharedFolderWay {
   std::function<void()> accept;
   std::function<void()> refuse;
 };
-void set_shared_folder_way(SharedFolderWay way);
 
 }  // namespace qz

@@ -1,5 +1,6 @@
 #include "framework/comm/nets.h"
 
+#include "framework/comm/comm_tables.h"
 #include "framework/comm/name_match.h"
 #include "framework/comm/server_types.h"
 #include "framework/core/state.h"
@@ -14,7 +15,7 @@ constexpr double kFounderType = kNetworkServer;
 // The first net, in table order, with a member named like the active server.
 const NetRecord* net_of_active_server() {
   const std::string own = QZ_SERNAME();
-  for (const NetRecord& net : state().comm.QZ_NETS)
+  for (const NetRecord& net : comm_tables().QZ_NETS)
     for (const NetMemberEntry& member : net.members)
       if (rt::upper(rt::trim(member.name)) == own) return &net;
   return nullptr;
@@ -25,7 +26,7 @@ const NetRecord* net_of_active_server() {
 void QZ_SNEWNET() {
   State& s = state();
   const std::string name = QZ_SERNAME();
-  s.comm.QZ_NETS.push_back(
+  comm_tables().QZ_NETS.push_back(
       NetRecord{name, s.QZ_SYSMEM.new_net_type, {{name, kFounderType, QZ_SEREIGEN()}}});
   s.QZ_SYSMEM.net_name = name;
 }
@@ -34,7 +35,7 @@ void QZ_SASER(std::string_view name, double type, const rt::Value& eigenvalue) {
   State& s = state();
   const std::string current = s.QZ_SYSMEM.net_name;
   if (rt::trim(current).empty()) return;
-  for (NetRecord& net : s.comm.QZ_NETS)
+  for (NetRecord& net : comm_tables().QZ_NETS)
     if (equal_trimmed_upper(net.name, current))
       net.members.push_back(NetMemberEntry{std::string(name), type, eigenvalue});
 }

@@ -10,6 +10,7 @@
 #include "framework/comm/server_types.h"
 #include "framework/comm/system_events.h"
 #include "framework/core/circuits.h"
+#include "framework/core/seams.h"
 #include "framework/elements/atoms.h"
 #include "platform/runtime/routines.h"
 
@@ -25,8 +26,8 @@ rt::Value does_nothing(std::span<const rt::Value>) {
 }  // namespace
 
 void register_comm_routines() {
-  set_veto_fill_hook(fill_current_veto);
-  set_element_fill_hook(fill_current_element);
+  seams<CoreSeams>().veto_fill = fill_current_veto;
+  seams<ElementSeams>().element_fill = fill_current_element;
   using rt::routine;
   rt::define_routines({
       // Vetoes, channels and connections.

@@ -7,18 +7,14 @@ namespace qz {
 
 namespace {
 
-VetoFillHook& veto_fill_hook() {
-  static VetoFillHook hook;
-  return hook;
-}
-
 bool code_mode() {
   return state().flag3() == kCodeMode;
 }
 
 // Veto mode's fill of the current veto, when the vetoes have installed it.
 void veto_fill(VetoFill what, std::string_view name) {
-  if (state().flag3() == kVetoMode && veto_fill_hook()) veto_fill_hook()(what, name);
+  const auto& fill = seams<CoreSeams>().veto_fill;
+  if (state().flag3() == kVetoMode && fill) fill(what, name);
 }
 
 // The record of `table` made by the active server with id `id`. Ids are unique per server, so
@@ -35,10 +31,6 @@ Record* find_current(std::vector<Record>& table, int64_t id, IdOf id_of) {
 
 bool switch_on(std::string_view switch_text) {
   return rt::upper(rt::trim(switch_text)).starts_with("ON");
-}
-
-void set_veto_fill_hook(VetoFillHook hook) {
-  veto_fill_hook() = std::move(hook);
 }
 
 CircuitRecord* current_circuit() {

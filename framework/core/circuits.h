@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "framework/core/seams.h"
 #include "framework/core/state.h"
 
 namespace qz {
@@ -28,11 +29,5 @@ bool switch_on(std::string_view switch_text);
 // The current circuit and branch of the active server; null when it has defined none.
 CircuitRecord* current_circuit();
 BranchRecord* current_branch();
-
-// In veto mode QZ_NEWCIRCUIT, QZ_NEWBRANCH, QZ_MRESIS and QZ_NRESIS fill the target of the
-// current veto instead. The vetoes install the fill; until then veto mode changes nothing here.
-enum class VetoFill { Circuit, Branch, MainResistance, Resistance };
-using VetoFillHook = std::function<void(VetoFill what, std::string_view name)>;
-void set_veto_fill_hook(VetoFillHook hook);
 
 }  // namespace qz

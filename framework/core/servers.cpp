@@ -1,22 +1,12 @@
 #include "framework/core/servers.h"
 
+#include "framework/core/seams.h"
 #include "framework/core/trace_screen.h"
 
 namespace qz {
 
-namespace {
-ServerRegistryHook& registry_hook() {
-  static ServerRegistryHook hook;
-  return hook;
-}
-}  // namespace
-
-void set_server_registry_hook(ServerRegistryHook hook) {
-  registry_hook() = std::move(hook);
-}
-
 void enter_in_server_registry(const ServerRecord& server) {
-  if (registry_hook()) registry_hook()(server);
+  if (const auto& enter = seams<CoreSeams>().server_registry) enter(server);
 }
 
 void QZ_ON() {

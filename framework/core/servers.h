@@ -3,7 +3,6 @@
 // index (its position in QZ_SERVERS) stays valid until the process ends.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "framework/core/state.h"
@@ -14,10 +13,8 @@ void QZ_ON();
 void QZ_NEWSERVER(std::string_view name, std::string_view type_keyword,
                   std::string_view eigenvalue);
 
-// The entry of a new server in the shared server registry, made at server location 2. The
-// shared-folder transport installs the hook; until then there is nothing to enter it in.
-using ServerRegistryHook = std::function<void(const ServerRecord&)>;
-void set_server_registry_hook(ServerRegistryHook hook);
+// The entry of a new server in the shared server registry, made at server location 2 through
+// the core's seam (see seams.h).
 void enter_in_server_registry(const ServerRecord& server);
 
 }  // namespace qz

@@ -1,6 +1,23 @@
-// State holds every table of the framework: servers, system memory, bindings, circuits, branches,
-// resistances, idle entries and the step map. QZ_ON replaces it by an empty one; records are
-// appended and their positions (1-based, as the framework counts) never change until exit.
+// State holds every table of the framework: the core's own (servers, system memory, bindings,
+// circuits, branches, resistances, idle entries and the step map) as members, and each subsystem
+// above the core as one part of its own type (see tables()). QZ_ON replaces it by an empty one;
+// records are appended and their positions (1-based, as the framework counts) never change until
+// exit.
+//
+// How a subsystem above the core (framework/elements, objects, comm, run) joins, adding files of
+// its own and no line to this directory:
+// - Tables: one struct in its own header, each table a member with its default (empty, or the
+//   size QZ_ON gives it), and one accessor beside it:
+//     struct ObjectTables { std::vector<ClassRecord> QZ_CLASSES; std::vector<ObjectRecord> ...; };
+//     inline ObjectTables& object_tables() { return state().tables<ObjectTables>(); }
+//   QZ_ON (State{}) empties it with everything else; nothing registers it.
+// - Seams it offers the layers above: one struct of std::function members in its own header,
+//   reached as seams<ObjectSeams>() (framework/core/seams.h); the layer above assigns them when
+//   it registers, reset_seams() empties every layer's at once.
+// - Routines: register_<subsystem>_routines() defines them from one table through the typed
+//   adapter, rt::define_routines({{"QZ_NEWCLASS", rt::routine<QZ_NEWCLASS>}, ...}), declares
+//   the routines of other modules it calls by name with rt::declare_called_routines, and gets
+//   one line in app/program_modules.cpp at its place in the module order.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/comm/comm_tables.h"
+#include "framework/core/part_store.h"
 #include "framework/core/resistance_registry.h"
-#include "framework/elements/element_tables.h"
 #include "platform/runtime/value.h"
 
 namespace qz {
@@ -208,11 +224,15 @@ struct State {
   std::vector<StepMapResistance> QZ_ESRES;
   std::vector<StepMapGoal> QZ_ESGOAL;
   std::vector<StepMapStep> QZ_ESSTEP;
-  ElementTables elements;  // QZ_ATOMS ... QZ_VARS, QZ_VESSELS ... QZ_RITEMS
-  CommTables comm;         // QZ_VETOS, QZ_CHANNELS, QZ_CONNECTIONS, QZ_NETS
-  // The tables of the virtual data files (QZ_VDFSA, QZ_AREAS), of the objects (QZ_CLASSES,
-  // QZ_OBJECTS) and QZ_SAP join here with their subsystems, each an empty vector of its record
-  // type.
+  // The tables of a subsystem above the core, as the subsystem's own struct declares them
+  // (ElementTables in framework/elements, CommTables in framework/comm, ...). Each subsystem
+  // reaches its part through one accessor of its own, e.g.
+  //   inline CommTables& comm_tables() { return state().tables<CommTables>(); }
+  // The core names none of them; State{} empties them all with the rest.
+  template <typename Tables>
+  Tables& tables() {
+    return parts_.get<Tables>();
+  }
 
   // The active server: QZ_AS as a whole number; 0 before the first server, -1 when QZ_AS holds
   // a fraction or a number beyond any index (no server has that index).
@@ -230,6 +250,7 @@ struct State {
 
  private:
   mutable FrameworkVars vars_;
+  PartStore parts_;
 };
 
 // The process's State; on first use it is as QZ_ON leaves it.

@@ -1,6 +1,7 @@
 #include "framework/elements/atoms.h"
 
 #include "framework/core/circuits.h"
+#include "framework/core/seams.h"
 #include "framework/core/state.h"
 #include "framework/core/trace_screen.h"
 #include "framework/elements/vessels.h"
@@ -11,16 +12,12 @@ namespace {
 
 const char* const kNoValue = "NULL";
 
-ElementFillHook& fill_hook() {
-  static ElementFillHook hook;
-  return hook;
-}
-
 void fill(ElementLevel level, std::string_view name) {
   const double mode = state().flag3();
-  if (!fill_hook()) return;
-  if (mode == kVetoMode) fill_hook()(ElementFillMode::Channel, level, name);
-  if (mode == kConnectionMode) fill_hook()(ElementFillMode::Connection, level, name);
+  const auto& element_fill = seams<ElementSeams>().element_fill;
+  if (!element_fill) return;
+  if (mode == kVetoMode) element_fill(ElementFillMode::Channel, level, name);
+  if (mode == kConnectionMode) element_fill(ElementFillMode::Connection, level, name);
 }
 
 int64_t counter(int64_t ServerRecord::*field) {
@@ -57,10 +54,6 @@ void define_electron(std::string_view name, const rt::Value& type, const rt::Val
 }
 
 }  // namespace
-
-void set_element_fill_hook(ElementFillHook hook) {
-  fill_hook() = std::move(hook);
-}
 
 void QZ_NEWATOM(std::string_view name) {
   State& s = state();

@@ -75,8 +75,9 @@ size_t make_electron(const SubshellIds& in, const rt::Value& type, std::string_v
 // mode (the current connection's). The vetoes install the hook; until then the modes fill nothing.
 enum class ElementFillMode { Channel, Connection };
 enum class ElementLevel { Atom, Shell, Subshell };
-using ElementFillHook =
-    std::function<void(ElementFillMode mode, ElementLevel level, std::string_view name)>;
-void set_element_fill_hook(ElementFillHook hook);
+// The element store's seams (see framework/core/seams.h).
+struct ElementSeams {
+  std::function<void(ElementFillMode mode, ElementLevel level, std::string_view name)> element_fill;
+};
 
 }  // namespace qz

@@ -233,7 +233,7 @@ struct ElementTables {
   NameIndex subshell_names_;  // keys {server, atom id, shell id}
 };
 
-// The element store of the process (state().elements), emptied by QZ_ON.
+// The element store of the process (its part of the State), emptied by QZ_ON.
 ElementTables& element_tables();
 
 }  // namespace qz

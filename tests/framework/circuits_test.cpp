@@ -106,8 +106,9 @@ TEST_F(CircuitsTest, ModeIndependentOperationsActWithAllModesAtZero) {
 
 TEST_F(CircuitsTest, VetoModeFillsTheVetoInsteadOfDefining) {
   std::vector<std::pair<qz::VetoFill, std::string>> fills;
-  qz::set_veto_fill_hook(
-      [&](qz::VetoFill what, std::string_view name) { fills.emplace_back(what, name); });
+  qz::seams<qz::CoreSeams>().veto_fill = [&](qz::VetoFill what, std::string_view name) {
+    fills.emplace_back(what, name);
+  };
   veto_mode();
   qz::QZ_NEWCIRCUIT("SYS_C1");
   qz::QZ_NEWBRANCH("B1");

@@ -6,6 +6,7 @@
 
 #include "framework/core/circuits.h"
 #include "framework/core/register.h"
+#include "framework/core/seams.h"
 #include "framework/core/servers.h"
 #include "framework/core/state.h"
 #include "platform/runtime/builtins.h"
@@ -25,15 +26,11 @@ class FrameworkTest : public ::testing::Test {
     rt::set_error_block(nullptr);
     rt::register_builtins();
     qz::register_routines();
-    qz::set_server_registry_hook(nullptr);
-    qz::set_veto_fill_hook(nullptr);
+    qz::reset_seams();
     qz::QZ_ON();
     rt::console_reset();
   }
-  void TearDown() override {
-    qz::set_server_registry_hook(nullptr);
-    qz::set_veto_fill_hook(nullptr);
-  }
+  void TearDown() override { qz::reset_seams(); }
 
   static qz::State& s() { return qz::state(); }
   // The modes generated programs set before their code definitions.

@@ -65,7 +65,7 @@ TEST_F(StateTest, AfterQzOnEveryTableIsEmptyAndTheVariablesHoldTheirInitialValue
 
 TEST_F(StateTest, FirstServerIsActiveWithItsInitialSlots) {
   int registry_entries = 0;
-  qz::set_server_registry_hook([&](const qz::ServerRecord&) { ++registry_entries; });
+  qz::seams<qz::CoreSeams>().server_registry = [&](const qz::ServerRecord&) { ++registry_entries; };
   rt::eval("QZ_NEWSERVER('Server1', 'Slave', '000')");
   EXPECT_EQ(rt::eval("QZ_AS").number(), 1);
   ASSERT_EQ(s().QZ_SERVERS.size(), 1u);
@@ -98,7 +98,9 @@ TEST_F(StateTest, ServersWithTheSameNameAreTwoServersAndNamesStayAsPassed) {
 
 TEST_F(StateTest, AtServerLocationTwoTheServerGoesToTheSharedRegistry) {
   std::vector<std::string> entered;
-  qz::set_server_registry_hook([&](const qz::ServerRecord& r) { entered.push_back(r.name); });
+  qz::seams<qz::CoreSeams>().server_registry = [&](const qz::ServerRecord& r) {
+    entered.push_back(r.name);
+  };
   s().QZ_SYSMEM.server_location = 2;
   qz::QZ_NEWSERVER("Server2", "Slave", "000");
   EXPECT_EQ(entered, std::vector<std::string>{"Server2"});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comm_fixture.h"
+#include "framework/comm/comm_tables.h"
 #include "framework/comm/communication_state.h"
 #include "framework/comm/definitions.h"
 #include "framework/elements/domain.h"
@@ -64,11 +65,11 @@ TEST_F(ChannelsTest, TheModesFillTheCurrentVetoChannelAndConnection) {
         "QZ_NEWSUBSHELL('P')", "QZ_CONSET('MYCON', 8)", "QZ_CONSERVER('TCPIP')"})
     rt::eval(call);
 
-  EXPECT_EQ(qz::veto_address(s().comm.QZ_VETOS[0]), "Circuits\\SYS_C1\\B1\\DATAARRIVAL");
-  const qz::ChannelRecord& c = s().comm.QZ_CHANNELS[0];
+  EXPECT_EQ(qz::veto_address(qz::comm_tables().QZ_VETOS[0]), "Circuits\\SYS_C1\\B1\\DATAARRIVAL");
+  const qz::ChannelRecord& c = qz::comm_tables().QZ_CHANNELS[0];
   EXPECT_EQ(c.type.text(), "Input");
   EXPECT_EQ(c.atom + "/" + c.shell + "/" + c.subshell, "DATA/K/S");
-  const qz::ConnectionRecord& con = s().comm.QZ_CONNECTIONS[0];
+  const qz::ConnectionRecord& con = qz::comm_tables().QZ_CONNECTIONS[0];
   EXPECT_EQ(con.slot(5).text() + "/" + con.slot(6).text() + "/" + con.slot(7).text() + "/" +
                 con.slot(8).text(),
             "DATA/K/P/MYCON");
@@ -83,10 +84,10 @@ TEST_F(ChannelsTest, InVetoModeWithDataModeAnAtomIsDefinedAndFillsTheChannelToo)
   qz::QZ_NEWCHANNEL("C");
   qz::QZ_NEWATOM("DATA");
   EXPECT_EQ(qz::element_tables().QZ_ATOMS.size(), 2u);
-  EXPECT_EQ(s().comm.QZ_CHANNELS[0].atom, "DATA");
+  EXPECT_EQ(qz::comm_tables().QZ_CHANNELS[0].atom, "DATA");
   modes(1, 1, 1);
   qz::QZ_NEWSHELL("K");  // outside veto mode: no fill
-  EXPECT_EQ(s().comm.QZ_CHANNELS[0].shell, "");
+  EXPECT_EQ(qz::comm_tables().QZ_CHANNELS[0].shell, "");
 }
 
 TEST_F(ChannelsTest, OpenLoadsTheActiveServersFirstChannelBeginningWithTheName) {

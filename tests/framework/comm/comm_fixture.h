@@ -24,12 +24,6 @@ class CommTest : public FrameworkTest {
     qz::register_element_routines();
     qz::register_comm_routines();
   }
-  void TearDown() override {
-    qz::set_element_fill_hook(nullptr);
-    qz::set_shared_folder_way({});
-    FrameworkTest::TearDown();
-  }
-
   // Defines the routine `name`: each call records "name@<active server>", then runs `then`.
   void handler(const std::string& name, std::function<void()> then = {}) {
     rt::define_routine(name, [this, name, then](std::span<const rt::Value>) -> rt::Value {

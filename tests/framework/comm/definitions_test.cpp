@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comm_fixture.h"
+#include "framework/comm/comm_tables.h"
 #include "framework/comm/communication_state.h"
 #include "framework/comm/nets.h"
 #include "platform/runtime/console.h"
@@ -19,8 +20,10 @@ class DefinitionsTest : public qz_test::CommTest {
     rt::public_var("QZ_FLAG") = 4;
   }
   static void connection_mode() { rt::public_var("QZ_FLAG3") = 4; }
-  static const qz::VetoRecord& veto(size_t i) { return s().comm.QZ_VETOS.at(i); }
-  static const qz::ConnectionRecord& connection(size_t i) { return s().comm.QZ_CONNECTIONS.at(i); }
+  static const qz::VetoRecord& veto(size_t i) { return qz::comm_tables().QZ_VETOS.at(i); }
+  static const qz::ConnectionRecord& connection(size_t i) {
+    return qz::comm_tables().QZ_CONNECTIONS.at(i);
+  }
 };
 
 TEST_F(DefinitionsTest, VetoModeDefinesAVetoWithItsTargetAndNoCircuit) {
@@ -31,7 +34,7 @@ TEST_F(DefinitionsTest, VetoModeDefinesAVetoWithItsTargetAndNoCircuit) {
   rt::eval("QZ_NEWBRANCH('B1')");
   rt::eval("QZ_MSWITCH('ON')");  // no fill
   rt::eval("QZ_NRESIS('DATAARRIVAL')");
-  ASSERT_EQ(s().comm.QZ_VETOS.size(), 1u);
+  ASSERT_EQ(qz::comm_tables().QZ_VETOS.size(), 1u);
   EXPECT_EQ(veto(0).server, 1);
   EXPECT_EQ(veto(0).id, 1);
   EXPECT_EQ(veto(0).name, "DATA_ARRIVAL");
@@ -63,8 +66,8 @@ TEST_F(DefinitionsTest, FillsGoIntoTheActiveServersLastRecord) {
   EXPECT_EQ(veto(1).circuit, "");
   EXPECT_EQ(veto(1).server, 2);
   EXPECT_EQ(veto(1).id, 1);  // ids count per server
-  EXPECT_EQ(s().comm.QZ_CHANNELS[0].type.text(), "Input");
-  EXPECT_TRUE(s().comm.QZ_CHANNELS[1].type.is_nil());
+  EXPECT_EQ(qz::comm_tables().QZ_CHANNELS[0].type.text(), "Input");
+  EXPECT_TRUE(qz::comm_tables().QZ_CHANNELS[1].type.is_nil());
 }
 
 TEST_F(DefinitionsTest, FillsBeforeTheActiveServerMadeARecordChangeNothing) {
@@ -90,9 +93,9 @@ TEST_F(DefinitionsTest, OutsideTheirModeTheDefinitionsDoNothing) {
     rt::public_var("QZ_FLAG3") = flag3;
     qz::QZ_NEWCONNECTION("N");
   }
-  EXPECT_TRUE(s().comm.QZ_VETOS.empty());
-  EXPECT_TRUE(s().comm.QZ_CHANNELS.empty());
-  EXPECT_TRUE(s().comm.QZ_CONNECTIONS.empty());
+  EXPECT_TRUE(qz::comm_tables().QZ_VETOS.empty());
+  EXPECT_TRUE(qz::comm_tables().QZ_CHANNELS.empty());
+  EXPECT_TRUE(qz::comm_tables().QZ_CONNECTIONS.empty());
   const qz::ServerRecord& a = s().QZ_SERVERS[0];
   EXPECT_EQ(a.veto_counter + a.channel_counter + a.connection_counter, 0);
 
@@ -264,10 +267,10 @@ TEST_F(DefinitionsTest, QzOnEmptiesTheMessagingTables) {
   qz::QZ_NEWSERVER("Hub", "NETWORK", "");
   qz::QZ_SNEWNET();
   rt::eval("QZ_ON()");
-  EXPECT_TRUE(s().comm.QZ_VETOS.empty());
-  EXPECT_TRUE(s().comm.QZ_CHANNELS.empty());
-  EXPECT_TRUE(s().comm.QZ_CONNECTIONS.empty());
-  EXPECT_TRUE(s().comm.QZ_NETS.empty());
+  EXPECT_TRUE(qz::comm_tables().QZ_VETOS.empty());
+  EXPECT_TRUE(qz::comm_tables().QZ_CHANNELS.empty());
+  EXPECT_TRUE(qz::comm_tables().QZ_CONNECTIONS.empty());
+  EXPECT_TRUE(qz::comm_tables().QZ_NETS.empty());
 }
 
 }  // namespace

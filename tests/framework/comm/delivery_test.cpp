@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comm_fixture.h"
+#include "framework/comm/comm_tables.h"
 #include "framework/comm/communication_state.h"
 #include "framework/comm/definitions.h"
 #include "platform/runtime/eval.h"
@@ -43,7 +44,7 @@ class DeliveryTest : public qz_test::CommTest {
   // A connection of the active server to `targets`, then selected.
   static void connection(const std::vector<std::string>& targets) {
     rt::public_var("QZ_FLAG3") = 4;
-    const std::string name = "CON" + std::to_string(s().comm.QZ_CONNECTIONS.size() + 1);
+    const std::string name = "CON" + std::to_string(qz::comm_tables().QZ_CONNECTIONS.size() + 1);
     qz::QZ_NEWCONNECTION(name);
     qz::QZ_CONSET(name, qz::kConnectionVariable);
     for (const std::string& t : targets) qz::QZ_CONSERVER(t);
@@ -227,7 +228,7 @@ TEST_F(DeliveryTest, AfterAnInProcessDisconnectSendsFindNoTargetAndGiveNil) {
   EXPECT_EQ(rt::length(s().QZ_SYSMEM.target_servers), 0u);
   EXPECT_TRUE(calls.empty());
   // The connection itself keeps its targets.
-  EXPECT_EQ(rt::length(s().comm.QZ_CONNECTIONS[0].targets), 1u);
+  EXPECT_EQ(rt::length(qz::comm_tables().QZ_CONNECTIONS[0].targets), 1u);
 }
 
 TEST_F(DeliveryTest, AnswersReachTheFirstServerBeginningWithThePeerName) {
@@ -249,14 +250,14 @@ class SharedFolderDeliveryTest : public DeliveryTest {
  protected:
   void SetUp() override {
     DeliveryTest::SetUp();
-    qz::set_shared_folder_way({
+    qz::seams<qz::SharedFolderWay>() = {
         .connect = [this] { ways.push_back("connect"); },
         .send_veto = [this](std::string_view t) { ways.push_back("veto " + std::string(t)); },
         .send_data = [this](const rt::Value& d) { ways.push_back("data " + d.text()); },
         .disconnect = [this] { ways.push_back("disconnect"); },
         .accept = [this] { ways.push_back("accept"); },
         .refuse = [this] { ways.push_back("refuse"); },
-    });
+    };
     server("Target");
     receiver();
     server("Sender");
@@ -295,7 +296,7 @@ TEST_F(SharedFolderDeliveryTest, AnEmptyTargetListOrNoPendingRequestDoesNothing)
 }
 
 TEST_F(SharedFolderDeliveryTest, WithoutTheTransportInstalledNothingHappens) {
-  qz::set_shared_folder_way({});
+  qz::reset_seams();
   connection({"Target"});
   qz::QZ_CCONNECT();
   qz::QZ_CSV("V");

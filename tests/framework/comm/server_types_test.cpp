@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comm_fixture.h"
+#include "framework/comm/comm_tables.h"
 #include "framework/comm/nets.h"
 #include "framework/comm/system_events.h"
 #include "platform/runtime/eval.h"
@@ -61,8 +62,8 @@ TEST_F(ServerTypesTest, MembersJoinTheCurrentNetAndNetworkServersFoundOne) {
 
   qz::QZ_NEWSERVER(" Member ", "class", "E7");
   EXPECT_TRUE(qz::QZ_SYSWORK());
-  ASSERT_EQ(s().comm.QZ_NETS.size(), 1u);
-  const qz::NetRecord& net = s().comm.QZ_NETS[0];
+  ASSERT_EQ(qz::comm_tables().QZ_NETS.size(), 1u);
+  const qz::NetRecord& net = qz::comm_tables().QZ_NETS[0];
   EXPECT_EQ(net.name, "NET1");
   ASSERT_EQ(net.members.size(), 2u);
   EXPECT_EQ(net.members[0].name, "NET1");
@@ -86,7 +87,7 @@ TEST_F(ServerTypesTest, ServersOfNoTypeOrConnectionTypeFireWithoutStartUpWork) {
     qz::QZ_NEWSERVER("Other", keyword, "");
     EXPECT_TRUE(qz::QZ_SYSWORK()) << keyword;
   }
-  EXPECT_EQ(s().comm.QZ_NETS[0].members.size(), 1u);
+  EXPECT_EQ(qz::comm_tables().QZ_NETS[0].members.size(), 1u);
   for (const auto& events : s().QZ_QZSYS) EXPECT_TRUE(events.empty());
 }
 
@@ -148,7 +149,7 @@ TEST_F(ServerTypesTest, StartFunctionsAreConsumedOnceWithTheNetworkServerActiveF
   for (const std::string* slot :
        {&m.start_data_server, &m.start_code_server, &m.start_veto_server, &m.start_fourth_server})
     EXPECT_EQ(*slot, "");
-  EXPECT_EQ(s().comm.QZ_NETS.size(), 2u);  // founded by each of the two runs
+  EXPECT_EQ(qz::comm_tables().QZ_NETS.size(), 2u);  // founded by each of the two runs
 
   qz::QZ_NEWSERVER("Second", "NETWORK", "");
   qz::QZ_SYSWORK();

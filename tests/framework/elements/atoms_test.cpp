@@ -136,9 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AtomsTest, VetoAndConnectionModesHandTheNamesToTheFill) {
   std::vector<std::tuple<qz::ElementFillMode, qz::ElementLevel, std::string>> filled;
-  qz::set_element_fill_hook([&](qz::ElementFillMode m, qz::ElementLevel l, std::string_view n) {
+  qz::seams<qz::ElementSeams>().element_fill = [&](qz::ElementFillMode m, qz::ElementLevel l,
+                                                   std::string_view n) {
     filled.emplace_back(m, l, std::string(n));
-  });
+  };
   modes(4, 3, 3);
   qz::QZ_NEWATOM("CHA");
   qz::QZ_NEWSHELL("CHS");
@@ -162,8 +163,8 @@ TEST_F(AtomsTest, VetoAndConnectionModesHandTheNamesToTheFill) {
 
 TEST_F(AtomsTest, AFillAlsoRunsBesideADefinition) {
   int fills = 0;
-  qz::set_element_fill_hook(
-      [&](qz::ElementFillMode, qz::ElementLevel, std::string_view) { ++fills; });
+  qz::seams<qz::ElementSeams>().element_fill = [&](qz::ElementFillMode, qz::ElementLevel,
+                                                   std::string_view) { ++fills; };
   modes(1, 1, 3);
   qz::QZ_NEWATOM("A");
   EXPECT_EQ(fills, 1);

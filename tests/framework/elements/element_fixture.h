@@ -18,13 +18,8 @@ class ElementTest : public FrameworkTest {
   void SetUp() override {
     FrameworkTest::SetUp();
     qz::register_element_routines();
-    qz::set_element_fill_hook(nullptr);
     qz::QZ_NEWSERVER("Server1", "Slave", "000");
     data_mode();
-  }
-  void TearDown() override {
-    qz::set_element_fill_hook(nullptr);
-    FrameworkTest::TearDown();
   }
 
   static qz::ElementTables& t() { return qz::element_tables(); }
