@@ -35,19 +35,19 @@ struct Areas {
   bool neterr = false;
 };
 
-Areas& state() {
+Areas& work_areas() {
   static Areas s;
   return s;
 }
 
 Area& area_at(int n) {
-  auto& list = state().list;
+  auto& list = work_areas().list;
   if (static_cast<size_t>(n) >= list.size()) list.resize(static_cast<size_t>(n) + 1);
   return list[static_cast<size_t>(n)];
 }
 
 Area& current() {
-  return area_at(state().current);
+  return area_at(work_areas().current);
 }
 
 Table& need_table(Area& a, std::string_view operation) {
@@ -69,7 +69,7 @@ void to_end(Area& a) {
 bool test(int n, Area& a, int r, const rt::Value& filter, const rt::Value& condition) {
   a.recno = r;
   a.eof = false;
-  state().current = n;
+  work_areas().current = n;
   if (!filter.is_nil() && !rt::eval_block(filter).is_true()) return false;
   if (!condition.is_nil() && !rt::eval_block(condition).is_true()) return false;
   return true;
@@ -161,7 +161,7 @@ class EngineResolver : public rt::FieldResolver {
 }  // namespace
 
 int current_area() {
-  return state().current;
+  return work_areas().current;
 }
 
 void select_area(int area) {
@@ -173,27 +173,27 @@ void select_area(int area) {
     rt::fail(rt::kErrArg, 1, "Argument error: work area numbers run from 1 to 65535", "SELECT");
   }
   area_at(area);
-  state().current = area;
+  work_areas().current = area;
 }
 
 int select_free() {
   int n = 1;
   while (area_at(n).table) ++n;
-  state().current = n;
+  work_areas().current = n;
   return n;
 }
 
 bool select_alias(std::string_view alias) {
   int n = area_of(alias);
   if (n == 0) raise_no_alias(alias);
-  state().current = n;
+  work_areas().current = n;
   return true;
 }
 
 int area_of(std::string_view alias) {
   std::string key = rt::upper(rt::trim(alias));
   if (key.empty()) return 0;
-  auto& list = state().list;
+  auto& list = work_areas().list;
   for (size_t n = 1; n < list.size(); ++n)
     if (list[n].table && list[n].alias == key) return static_cast<int>(n);
   return 0;
@@ -202,7 +202,7 @@ int area_of(std::string_view alias) {
 bool use(std::string_view path, std::string_view alias, bool shared, bool read_only) {
   set_neterr(false);
   close_area();
-  int n = state().current;
+  int n = work_areas().current;
   std::string name = alias.empty() ? base_alias(path) : rt::upper(rt::trim(alias));
   if (int other = area_of(name); other != 0) {
     raise_open_error(path, OpenFailure::Other, 0,
@@ -224,7 +224,7 @@ bool use(std::string_view path, std::string_view alias, bool shared, bool read_o
   a.table = std::move(t);
   a.alias = name;
   go_first(n, a);
-  state().current = n;
+  work_areas().current = n;
   return true;
 }
 
@@ -233,7 +233,7 @@ void close_area() {
 }
 
 void close_all() {
-  for (Area& a : state().list) a = Area{};
+  for (Area& a : work_areas().list) a = Area{};
 }
 
 bool used() {
@@ -276,23 +276,23 @@ void go(int recno) {
 }
 
 void go_top() {
-  int n = state().current;
+  int n = work_areas().current;
   Area& a = current();
   need_table(a, "GO TOP");
   go_first(n, a);
-  state().current = n;
+  work_areas().current = n;
 }
 
 void go_bottom() {
-  int n = state().current;
+  int n = work_areas().current;
   Area& a = current();
   need_table(a, "GO BOTTOM");
   go_last(n, a);
-  state().current = n;
+  work_areas().current = n;
 }
 
 void skip(int count) {
-  int n = state().current;
+  int n = work_areas().current;
   Area& a = current();
   Table& t = need_table(a, "SKIP");
   a.bof = false;
@@ -314,7 +314,7 @@ void skip(int count) {
     }
     a.eof = false;
   }
-  state().current = n;
+  work_areas().current = n;
 }
 
 rt::Value get(std::string_view field) {
@@ -366,18 +366,18 @@ bool append_blank() {
 }
 
 void locate(const rt::Value& condition) {
-  int n = state().current;
+  int n = work_areas().current;
   Area& a = current();
   need_table(a, "LOCATE");
   check_block(condition, "LOCATE");
   a.locate = condition;
   a.has_locate = true;
   search_from(n, a, 1);
-  state().current = n;
+  work_areas().current = n;
 }
 
 void continue_locate() {
-  int n = state().current;
+  int n = work_areas().current;
   Area& a = current();
   Table& t = need_table(a, "CONTINUE");
   if (!a.has_locate) {
@@ -385,7 +385,7 @@ void continue_locate() {
     return;
   }
   search_from(n, a, a.eof ? t.record_count() + 1 : a.recno + 1);
-  state().current = n;
+  work_areas().current = n;
 }
 
 bool found() {
@@ -416,13 +416,13 @@ bool passes_filter(int area, int recno) {
   if (a.filter.is_nil()) return true;
   struct Restore {
     Area& a;
-    int current = state().current, recno = a.recno;
+    int current = work_areas().current, recno = a.recno;
     bool eof = a.eof, bof = a.bof;
     ~Restore() {
       a.recno = recno;
       a.eof = eof;
       a.bof = bof;
-      state().current = current;
+      work_areas().current = current;
     }
   } restore{a};
   const rt::Value filter = a.filter;
@@ -460,14 +460,14 @@ bool deleted() {
 }
 
 void pack() {
-  int n = state().current;
+  int n = work_areas().current;
   Area& a = current();
   Table& t = need_table(a, "PACK");
   if (t.shared()) raise_exclusive_required(t, "PACK");
   if (t.read_only()) raise_write_error(t, "PACK", WriteStatus::ReadOnly, {});
   if (!t.pack()) raise_write_error(t, "PACK", WriteStatus::IoError, {});
   go_first(n, a);
-  state().current = n;
+  work_areas().current = n;
 }
 
 bool file_lock() {
@@ -488,20 +488,20 @@ void unlock() {
 }
 
 void commit() {
-  for (Area& a : state().list)
+  for (Area& a : work_areas().list)
     if (a.table && !a.table->read_only() && !a.table->commit())
       raise_write_error(*a.table, "COMMIT", WriteStatus::IoError, {});
 }
 
 bool neterr() {
-  return state().neterr;
+  return work_areas().neterr;
 }
 void set_neterr(bool on) {
-  state().neterr = on;
+  work_areas().neterr = on;
 }
 
 Table* table(int area) {
-  if (area == 0) area = state().current;
+  if (area == 0) area = work_areas().current;
   if (area < 1 || area > kMaxArea) return nullptr;
   return area_at(area).table.get();
 }

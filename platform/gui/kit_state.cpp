@@ -13,7 +13,7 @@
 namespace gui {
 namespace {
 
-std::vector<rt::Value>& state() {
+std::vector<rt::Value>& kit_state_table() {
   static std::vector<rt::Value> table;
   return table;
 }
@@ -21,20 +21,20 @@ std::vector<rt::Value>& state() {
 }  // namespace
 
 bool kit_state_ready() {
-  return !state().empty();
+  return !kit_state_table().empty();
 }
 
 rt::Value kit_state(std::size_t entry) {
-  if (entry == 0 || entry > state().size()) return {};
-  return state()[entry - 1];
+  if (entry == 0 || entry > kit_state_table().size()) return {};
+  return kit_state_table()[entry - 1];
 }
 
 void set_kit_state(std::size_t entry, rt::Value value) {
   if (entry == 0) return;
-  if (state().size() < std::max(entry, kKitStateEntries)) {
-    state().resize(std::max(entry, kKitStateEntries));
+  if (kit_state_table().size() < std::max(entry, kKitStateEntries)) {
+    kit_state_table().resize(std::max(entry, kKitStateEntries));
   }
-  state()[entry - 1] = std::move(value);
+  kit_state_table()[entry - 1] = std::move(value);
 }
 
 const std::string& kit_version() {
