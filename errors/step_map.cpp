@@ -16,25 +16,25 @@ std::string key(std::string_view s) {
 }  // namespace
 
 size_t QZ_ESARES(std::string_view address, int64_t base_line) {
-  auto& table = qz::state().QZ_ESRES;
+  auto& table = qz::framework_state().QZ_ESRES;
   table.push_back({std::string(address), base_line});
   return table.size();
 }
 
 size_t QZ_ESAGOAL(std::string_view address, std::string_view goal) {
-  auto& table = qz::state().QZ_ESGOAL;
+  auto& table = qz::framework_state().QZ_ESGOAL;
   table.push_back({std::string(address), std::string(goal)});
   return table.size();
 }
 
 size_t QZ_ESASTEP(std::string_view address, std::string_view step, int64_t first, int64_t last) {
-  auto& table = qz::state().QZ_ESSTEP;
+  auto& table = qz::framework_state().QZ_ESSTEP;
   table.push_back({std::string(address), std::string(step), first, last});
   return table.size();
 }
 
 std::string QZ_ESMAP(std::string_view routine_name, int64_t line) {
-  const qz::State& st = qz::state();
+  const qz::State& st = qz::framework_state();
   const std::string call_text = std::string(routine_name) + "()";
   const std::string call_key = key(call_text);
   std::string result;

@@ -11,11 +11,11 @@ namespace qz {
 class ActiveServerScope {
  public:
   // Keeps the active server as it is now and makes it active again at the end.
-  ActiveServerScope() : saved_(*state().vars().QZ_AS) {}
-  explicit ActiveServerScope(const rt::Value& server) : saved_(*state().vars().QZ_AS) {
-    *state().vars().QZ_AS = server;
+  ActiveServerScope() : saved_(*framework_state().vars().QZ_AS) {}
+  explicit ActiveServerScope(const rt::Value& server) : saved_(*framework_state().vars().QZ_AS) {
+    *framework_state().vars().QZ_AS = server;
   }
-  ~ActiveServerScope() { *state().vars().QZ_AS = saved_; }
+  ~ActiveServerScope() { *framework_state().vars().QZ_AS = saved_; }
   ActiveServerScope(const ActiveServerScope&) = delete;
   ActiveServerScope& operator=(const ActiveServerScope&) = delete;
 

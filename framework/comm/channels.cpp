@@ -19,7 +19,7 @@ constexpr int kSubshellLevel = 3;
 
 // The first channel of the active server whose name begins with `name`, upper-cased.
 const ChannelRecord* first_channel_of_active_server(std::string_view name) {
-  const int64_t server = state().active_index();
+  const int64_t server = framework_state().active_index();
   for (const ChannelRecord& channel : comm_tables().QZ_CHANNELS)
     if (channel.server == server && begins_with_upper(channel.name, name)) return &channel;
   return nullptr;
@@ -48,7 +48,7 @@ void QZ_CLEARCH() {
 }
 
 void store_data_block(const rt::Value& data) {
-  const ServerRecord* server = state().active_server();
+  const ServerRecord* server = framework_state().active_server();
   if (!server) return;
   const ChannelRecord* channel = first_channel_of_active_server(server->input_channel);
   if (!channel) return;

@@ -83,7 +83,7 @@ struct CommTables {
 
 // The messaging tables of the process (their part of the State), emptied by QZ_ON.
 inline CommTables& comm_tables() {
-  return state().tables<CommTables>();
+  return framework_state().tables<CommTables>();
 }
 
 }  // namespace qz

@@ -7,12 +7,12 @@ namespace qz {
 namespace {
 
 bool veto_reason_is(int reason) {
-  const ServerRecord* server = state().active_server();
+  const ServerRecord* server = framework_state().active_server();
   return server && server->veto_reason == reason;
 }
 
 void set_own(std::string ServerRecord::*slot, std::string_view value) {
-  if (ServerRecord* server = state().active_server()) server->*slot = std::string(value);
+  if (ServerRecord* server = framework_state().active_server()) server->*slot = std::string(value);
 }
 
 }  // namespace
@@ -38,18 +38,18 @@ bool QZ_RTSV() {
 }
 
 std::string QZ_RVNAME() {
-  const ServerRecord* server = state().active_server();
+  const ServerRecord* server = framework_state().active_server();
   return server ? server->received_veto : std::string();
 }
 
 std::string QZ_GSSNAME() {
-  return state().QZ_SYSMEM.peer_name;
+  return framework_state().QZ_SYSMEM.peer_name;
 }
 std::string QZ_GSSTYPE() {
-  return state().QZ_SYSMEM.peer_type_keyword;
+  return framework_state().QZ_SYSMEM.peer_type_keyword;
 }
 std::string QZ_GSSEV() {
-  return state().QZ_SYSMEM.peer_eigenvalue;
+  return framework_state().QZ_SYSMEM.peer_eigenvalue;
 }
 
 }  // namespace qz

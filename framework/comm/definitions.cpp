@@ -12,16 +12,16 @@ namespace qz {
 namespace {
 
 bool veto_mode() {
-  return state().flag3() == kVetoMode;
+  return framework_state().flag3() == kVetoMode;
 }
 bool connection_mode() {
-  return state().flag3() == kConnectionMode;
+  return framework_state().flag3() == kConnectionMode;
 }
 
 // The last record of `table` that the active server made; null when it has made none.
 template <typename Record>
 Record* current_record(std::vector<Record>& table) {
-  const int64_t server = state().active_index();
+  const int64_t server = framework_state().active_index();
   for (auto it = table.rbegin(); it != table.rend(); ++it)
     if (it->server == server) return &*it;
   return nullptr;
@@ -38,7 +38,7 @@ struct TraceLabels {
 template <typename Record>
 void define(std::vector<Record>& table, int64_t ServerRecord::*counter, std::string_view name,
             const TraceLabels& labels) {
-  State& s = state();
+  State& s = framework_state();
   ServerRecord* server = s.active_server();
   if (!server) return;
   const int64_t id = ++(server->*counter);
@@ -141,7 +141,7 @@ void fill_current_element(ElementFillMode mode, ElementLevel level, std::string_
 
 bool QZ_SCC(std::string_view atom, std::string_view shell, std::string_view subshell,
             std::string_view variable) {
-  State& s = state();
+  State& s = framework_state();
   const std::vector<ConnectionRecord>& connections = comm_tables().QZ_CONNECTIONS;
   for (size_t i = 0; i < connections.size(); ++i) {
     const ConnectionRecord& c = connections[i];

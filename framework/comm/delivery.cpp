@@ -22,17 +22,17 @@ const SharedFolderWay& shared_folder_way() {
 }
 
 bool at_shared_folder() {
-  return state().QZ_SYSMEM.server_location == kSharedFolderLocation;
+  return framework_state().QZ_SYSMEM.server_location == kSharedFolderLocation;
 }
 
 bool have_targets() {
-  return rt::length(state().QZ_SYSMEM.target_servers) > 0;
+  return rt::length(framework_state().QZ_SYSMEM.target_servers) > 0;
 }
 
 // The position (0-based) of the first server in QZ_SERVERS whose name passes `match`.
 template <typename Match>
 std::optional<size_t> find_server(Match match) {
-  const std::vector<ServerRecord>& servers = state().QZ_SERVERS;
+  const std::vector<ServerRecord>& servers = framework_state().QZ_SERVERS;
   for (size_t i = 0; i < servers.size(); ++i)
     if (match(servers[i].name)) return i;
   return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<size_t> last_veto_of(size_t target, std::string_view prefix) {
 }
 
 std::optional<size_t> receive_veto_of(size_t target) {
-  return last_veto_of(target, state().QZ_SERVERS[target].receive_veto);
+  return last_veto_of(target, framework_state().QZ_SERVERS[target].receive_veto);
 }
 
 // Runs `work` with server `target` (0-based) active; the active server is made active again
@@ -65,7 +65,7 @@ std::optional<size_t> receive_veto_of(size_t target) {
 template <typename Work>
 void under_target(size_t target, Work work) {
   ActiveServerScope on_behalf(static_cast<double>(target + 1));
-  work(state().QZ_SERVERS[target]);
+  work(framework_state().QZ_SERVERS[target]);
 }
 
 // Sets the target's reason (and whatever `mark` writes), then calls the veto, if one was found.
@@ -83,7 +83,7 @@ void call_veto_under(size_t target, std::optional<size_t> veto, Mark mark) {
 // that connects or disconnects changes the list the next walk takes, not this one.
 template <typename Step>
 void for_each_target(Step step) {
-  const rt::Value targets = state().QZ_SYSMEM.target_servers;
+  const rt::Value targets = framework_state().QZ_SYSMEM.target_servers;
   for (size_t i = 1; i <= rt::length(targets); ++i)
     step(std::string(name_text(rt::slot(targets, i))));
 }
@@ -99,7 +99,7 @@ void call_receive_vetoes(Mark mark) {
 }
 
 void answer_request(bool accepted, const std::function<void()>& shared_folder_answer) {
-  State& s = state();
+  State& s = framework_state();
   if (at_shared_folder()) {
     const ServerRecord* own = s.active_server();
     if (own && own->pending_request != 0 && shared_folder_answer) shared_folder_answer();
@@ -112,7 +112,7 @@ void answer_request(bool accepted, const std::function<void()>& shared_folder_an
 }  // namespace
 
 void QZ_CCONNECT() {
-  State& s = state();
+  State& s = framework_state();
   const int64_t selected = s.QZ_SYSMEM.selected_connection;
   if (selected < 1 || static_cast<size_t>(selected) > comm_tables().QZ_CONNECTIONS.size()) return;
   s.QZ_SYSMEM.target_servers =
@@ -169,7 +169,7 @@ rt::Value QZ_CSD(const rt::Value& data) {
 }
 
 void QZ_CDISCONNECT() {
-  State& s = state();
+  State& s = framework_state();
   if (at_shared_folder()) {
     if (have_targets() && shared_folder_way().disconnect) shared_folder_way().disconnect();
     return;
@@ -188,7 +188,7 @@ void QZ_REFCON() {
 
 bool QZ_CONACC() {
   if (at_shared_folder()) return true;
-  const ServerRecord* own = state().active_server();
+  const ServerRecord* own = framework_state().active_server();
   return own && own->connection_accepted;
 }
 

@@ -24,7 +24,7 @@ const NetRecord* net_of_active_server() {
 }  // namespace
 
 void QZ_SNEWNET() {
-  State& s = state();
+  State& s = framework_state();
   const std::string name = QZ_SERNAME();
   comm_tables().QZ_NETS.push_back(
       NetRecord{name, s.QZ_SYSMEM.new_net_type, {{name, kFounderType, QZ_SEREIGEN()}}});
@@ -32,7 +32,7 @@ void QZ_SNEWNET() {
 }
 
 void QZ_SASER(std::string_view name, double type, const rt::Value& eigenvalue) {
-  State& s = state();
+  State& s = framework_state();
   const std::string current = s.QZ_SYSMEM.net_name;
   if (rt::trim(current).empty()) return;
   for (NetRecord& net : comm_tables().QZ_NETS)

@@ -18,7 +18,7 @@ constexpr std::string_view kLeadingSpace = " \t\r\n";
 // its trimmed name, never by evaluating the text, with the network server made active again
 // afterwards.
 void consume_start_function(std::string SystemMemoryRecord::*slot) {
-  std::string& text = state().QZ_SYSMEM.*slot;
+  std::string& text = framework_state().QZ_SYSMEM.*slot;
   const std::string name = rt::trim(text);
   text.clear();
   if (name.empty()) return;
@@ -38,17 +38,17 @@ int server_type_number(std::string_view type_keyword) {
 }
 
 int QZ_SERTYPE() {
-  const ServerRecord* server = state().active_server();
+  const ServerRecord* server = framework_state().active_server();
   return server ? server_type_number(server->type_keyword) : kNoServerType;
 }
 
 std::string QZ_SERNAME() {
-  const ServerRecord* server = state().active_server();
+  const ServerRecord* server = framework_state().active_server();
   return server ? rt::upper(rt::trim(server->name)) : std::string();
 }
 
 std::string QZ_SEREIGEN() {
-  const ServerRecord* server = state().active_server();
+  const ServerRecord* server = framework_state().active_server();
   return server ? server->eigenvalue : std::string();
 }
 
@@ -77,16 +77,16 @@ bool QZ_SYSWORK() {
 }
 
 void QZ_SETDS(std::string_view routine) {
-  state().QZ_SYSMEM.start_data_server = std::string(routine);
+  framework_state().QZ_SYSMEM.start_data_server = std::string(routine);
 }
 void QZ_SETCS(std::string_view routine) {
-  state().QZ_SYSMEM.start_code_server = std::string(routine);
+  framework_state().QZ_SYSMEM.start_code_server = std::string(routine);
 }
 void QZ_SETVS(std::string_view routine) {
-  state().QZ_SYSMEM.start_veto_server = std::string(routine);
+  framework_state().QZ_SYSMEM.start_veto_server = std::string(routine);
 }
 void QZ_SETQZ(std::string_view routine) {
-  state().QZ_SYSMEM.start_fourth_server = std::string(routine);
+  framework_state().QZ_SYSMEM.start_fourth_server = std::string(routine);
 }
 
 }  // namespace qz

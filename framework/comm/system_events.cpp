@@ -44,7 +44,7 @@ namespace {
 std::vector<SystemEventEntry>* event_list(const rt::Value& event) {
   if (!event.is_number()) return nullptr;
   const double n = event.number();
-  std::vector<std::vector<SystemEventEntry>>& lists = state().QZ_QZSYS;
+  std::vector<std::vector<SystemEventEntry>>& lists = framework_state().QZ_QZSYS;
   if (n != std::trunc(n) || n < 1 || n > static_cast<double>(lists.size())) return nullptr;
   return &lists[static_cast<size_t>(n) - 1];
 }
@@ -53,25 +53,25 @@ void register_builtin(int first, int last) {
   const double type = QZ_SERTYPE();
   for (int n = first; n <= last; ++n)
     QZ_SYSADD(n, kSystemEventAddresses[static_cast<size_t>(n) - 1], type,
-              std::string(state().QZ_SYSMEM.net_name));
+              std::string(framework_state().QZ_SYSMEM.net_name));
 }
 
 }  // namespace
 
 void QZ_SYSON() {
-  state().QZ_SYSMEM.system_events = true;
+  framework_state().QZ_SYSMEM.system_events = true;
 }
 void QZ_SYSOFF() {
-  state().QZ_SYSMEM.system_events = false;
+  framework_state().QZ_SYSMEM.system_events = false;
 }
 bool QZ_SYSSTATUS() {
-  return state().QZ_SYSMEM.system_events;
+  return framework_state().QZ_SYSMEM.system_events;
 }
 void QZ_SFON() {
-  state().QZ_SYSMEM.event_feedback = true;
+  framework_state().QZ_SYSMEM.event_feedback = true;
 }
 void QZ_SFOFF() {
-  state().QZ_SYSMEM.event_feedback = false;
+  framework_state().QZ_SYSMEM.event_feedback = false;
 }
 
 void QZ_SYSADD(const rt::Value& event, std::string_view address, double type,
@@ -79,7 +79,7 @@ void QZ_SYSADD(const rt::Value& event, std::string_view address, double type,
   std::vector<SystemEventEntry>* list = event_list(event);
   if (!list) return;
   list->push_back(SystemEventEntry{std::string(address), type, std::string(net),
-                                   state().vars().QZ_AS->number()});
+                                   framework_state().vars().QZ_AS->number()});
 }
 
 void QZ_SYSDEL(const rt::Value& event, std::string_view address, double type,
@@ -94,7 +94,7 @@ void QZ_SYSDEL(const rt::Value& event, std::string_view address, double type,
 
 bool QZ_SYSRUN(const rt::Value& event) {
   bool result = true;
-  State& s = state();
+  State& s = framework_state();
   if (!s.QZ_SYSMEM.system_events || !event_list(event)) return result;
   const std::string net = rt::upper(rt::trim(QZ_GETNETNAME()));
   // By index over the list's current length: a handler may add or remove entries of this event.

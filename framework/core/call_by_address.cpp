@@ -15,7 +15,7 @@ constexpr size_t kEmptyArgumentList = 2;  // the "()" a tail replaces
 // The firing loop saves the program's work area around the mailbox poll; a handler called
 // meanwhile works on the program's own table and record, not on the shared table of the poll.
 void restore_saved_work_area() {
-  const SystemMemoryRecord& m = state().QZ_SYSMEM;
+  const SystemMemoryRecord& m = framework_state().QZ_SYSMEM;
   if (!m.saved_area_valid || m.saved_alias.empty()) return;
   const std::string alias = m.saved_alias;
   const int64_t recno = m.saved_recno;
@@ -38,7 +38,7 @@ std::string call_text_with_tail(std::string_view call_text, std::string_view add
 }
 
 void QZ_NEWR(std::string_view call_text, std::string_view address) {
-  State& s = state();
+  State& s = framework_state();
   s.QZ_RESISTANCES.add(
       ResistanceBinding{s.active_number(), std::string(call_text), std::string(address)});
   show_trace_screen(" Creating New RESISTANCE...",
@@ -48,7 +48,7 @@ void QZ_NEWR(std::string_view call_text, std::string_view address) {
 
 rt::Value QZ_CALLR(std::string_view address) {
   restore_saved_work_area();
-  State& s = state();
+  State& s = framework_state();
   const ResistanceBinding* binding =
       s.QZ_RESISTANCES.find_trimmed(s.active_number(), address_without_tail(address));
   if (!binding) return {};
@@ -59,19 +59,19 @@ rt::Value QZ_CALLR(std::string_view address) {
 
 rt::Value QZ_GRFUNC(std::string_view address) {
   restore_saved_work_area();
-  State& s = state();
+  State& s = framework_state();
   const ResistanceBinding* binding = s.QZ_RESISTANCES.find_untrimmed(s.active_number(), address);
   if (!binding) return {};
   return binding->call_text;
 }
 
 void QZ_ADDRES(std::string_view address) {
-  State& s = state();
+  State& s = framework_state();
   s.QZ_IDLE.push_back(IdleEntry{s.active_number(), std::string(address)});
 }
 
 void QZ_SMSR(std::string_view address) {
-  if (ServerRecord* server = state().active_server())
+  if (ServerRecord* server = framework_state().active_server())
     server->main_resistance = std::string(address);
 }
 

@@ -8,20 +8,20 @@ namespace qz {
 namespace {
 
 bool code_mode() {
-  return state().flag3() == kCodeMode;
+  return framework_state().flag3() == kCodeMode;
 }
 
 // Veto mode's fill of the current veto, when the vetoes have installed it.
 void veto_fill(VetoFill what, std::string_view name) {
   const auto& fill = seams<CoreSeams>().veto_fill;
-  if (state().flag3() == kVetoMode && fill) fill(what, name);
+  if (framework_state().flag3() == kVetoMode && fill) fill(what, name);
 }
 
 // The record of `table` made by the active server with id `id`. Ids are unique per server, so
 // the search runs from the end, where the record made last usually is.
 template <typename Record, typename IdOf>
 Record* find_current(std::vector<Record>& table, int64_t id, IdOf id_of) {
-  const int64_t server = state().active_index();
+  const int64_t server = framework_state().active_index();
   for (auto it = table.rbegin(); it != table.rend(); ++it)
     if (it->server == server && id_of(*it) == id) return &*it;
   return nullptr;
@@ -34,23 +34,23 @@ bool switch_on(std::string_view switch_text) {
 }
 
 CircuitRecord* current_circuit() {
-  ServerRecord* server = state().active_server();
+  ServerRecord* server = framework_state().active_server();
   if (!server || server->circuit_counter == 0) return nullptr;
-  return find_current(state().QZ_CIRCUITS, server->circuit_counter,
+  return find_current(framework_state().QZ_CIRCUITS, server->circuit_counter,
                       [](const CircuitRecord& c) { return c.id; });
 }
 
 BranchRecord* current_branch() {
-  ServerRecord* server = state().active_server();
+  ServerRecord* server = framework_state().active_server();
   if (!server || server->branch_counter == 0) return nullptr;
-  return find_current(state().QZ_BRANCHES, server->branch_counter,
+  return find_current(framework_state().QZ_BRANCHES, server->branch_counter,
                       [](const BranchRecord& b) { return b.id; });
 }
 
 void QZ_NEWCIRCUIT(std::string_view name) {
   veto_fill(VetoFill::Circuit, name);
   if (!code_mode()) return;
-  State& s = state();
+  State& s = framework_state();
   ServerRecord* server = s.active_server();
   if (!server) return;
   ++server->circuit_counter;
@@ -75,7 +75,7 @@ void QZ_MSWITCH(std::string_view switch_text) {
 void QZ_NEWBRANCH(std::string_view name) {
   veto_fill(VetoFill::Branch, name);
   if (!code_mode()) return;
-  State& s = state();
+  State& s = framework_state();
   ServerRecord* server = s.active_server();
   if (!server) return;
   ++server->branch_counter;
@@ -98,7 +98,7 @@ void QZ_BSWITCH(std::string_view switch_text) {
 void QZ_NRESIS(std::string_view name) {
   veto_fill(VetoFill::Resistance, name);
   if (!code_mode()) return;
-  State& s = state();
+  State& s = framework_state();
   ServerRecord* server = s.active_server();
   if (!server) return;
   ++server->resistance_counter;

@@ -15,7 +15,7 @@ void QZ_ON() {
 
 void QZ_NEWSERVER(std::string_view name, std::string_view type_keyword,
                   std::string_view eigenvalue) {
-  State& s = state();
+  State& s = framework_state();
   ServerRecord record;
   record.name = std::string(name);
   record.type_keyword = std::string(type_keyword);

@@ -79,7 +79,7 @@ void reset_state() {
   started = true;
 }
 
-State& state() {
+State& framework_state() {
   if (!started) reset_state();
   return the_state();
 }

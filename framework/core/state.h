@@ -9,7 +9,7 @@
 // - Tables: one struct in its own header, each table a member with its default (empty, or the
 //   size QZ_ON gives it), and one accessor beside it:
 //     struct ObjectTables { std::vector<ClassRecord> QZ_CLASSES; std::vector<ObjectRecord> ...; };
-//     inline ObjectTables& object_tables() { return state().tables<ObjectTables>(); }
+//     inline ObjectTables& object_tables() { return framework_state().tables<ObjectTables>(); }
 //   QZ_ON (State{}) empties it with everything else; nothing registers it.
 // - Seams it offers the layers above: one struct of std::function members in its own header,
 //   reached as seams<ObjectSeams>() (framework/core/seams.h); the layer above assigns them when
@@ -227,7 +227,7 @@ struct State {
   // The tables of a subsystem above the core, as the subsystem's own struct declares them
   // (ElementTables in framework/elements, CommTables in framework/comm, ...). Each subsystem
   // reaches its part through one accessor of its own, e.g.
-  //   inline CommTables& comm_tables() { return state().tables<CommTables>(); }
+  //   inline CommTables& comm_tables() { return framework_state().tables<CommTables>(); }
   // The core names none of them; State{} empties them all with the rest.
   template <typename Tables>
   Tables& tables() {
@@ -254,7 +254,7 @@ struct State {
 };
 
 // The process's State; on first use it is as QZ_ON leaves it.
-State& state();
+State& framework_state();
 // Every table empty and the public variables bound and set to their initial values (QZ_ON).
 void reset_state();
 

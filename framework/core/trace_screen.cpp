@@ -25,7 +25,7 @@ std::string trace_value_text(const rt::Value& v) {
 }
 
 void show_trace_screen(std::string_view title, std::initializer_list<TraceField> fields) {
-  if (!state().visible()) return;
+  if (!framework_state().visible()) return;
   rt::console_set_color(kTraceColor);
   rt::console_clear();  // also puts the cursor home and drops pending input fields
   if (!title.empty()) rt::console_print(title);  // a screen may have no title line

@@ -13,7 +13,7 @@ namespace {
 const char* const kNoValue = "NULL";
 
 void fill(ElementLevel level, std::string_view name) {
-  const double mode = state().flag3();
+  const double mode = framework_state().flag3();
   const auto& element_fill = seams<ElementSeams>().element_fill;
   if (!element_fill) return;
   if (mode == kVetoMode) element_fill(ElementFillMode::Channel, level, name);
@@ -21,7 +21,7 @@ void fill(ElementLevel level, std::string_view name) {
 }
 
 int64_t counter(int64_t ServerRecord::*field) {
-  const ServerRecord* server = state().active_server();
+  const ServerRecord* server = framework_state().active_server();
   return server ? server->*field : 0;
 }
 
@@ -35,7 +35,7 @@ std::string_view electron_title(const rt::Value& type) {
 }
 
 void define_electron(std::string_view name, const rt::Value& type, const rt::Value& value) {
-  State& s = state();
+  State& s = framework_state();
   if (s.flag() != kDefineElements) return;
   ServerRecord* server = s.active_server();
   if (!server) return;
@@ -56,7 +56,7 @@ void define_electron(std::string_view name, const rt::Value& type, const rt::Val
 }  // namespace
 
 void QZ_NEWATOM(std::string_view name) {
-  State& s = state();
+  State& s = framework_state();
   const double flag = s.flag();
   if (flag < kNoItemsFrom && s.flag2() == kDataDefinitions) {
     if (ServerRecord* server = s.active_server()) {
@@ -76,7 +76,7 @@ void QZ_NEWATOM(std::string_view name) {
 }
 
 void QZ_NEWSHELL(std::string_view name) {
-  State& s = state();
+  State& s = framework_state();
   const double flag = s.flag();
   if (flag < kNoItemsFrom) {
     ServerRecord* server = s.active_server();
@@ -95,7 +95,7 @@ void QZ_NEWSHELL(std::string_view name) {
 }
 
 void QZ_NEWSUBSHELL(std::string_view name) {
-  State& s = state();
+  State& s = framework_state();
   ServerRecord* server = s.active_server();
   if (s.flag() == kDefineElements && server) {
     ++server->subshell_counter;
@@ -120,7 +120,7 @@ void QZ_NEWVAR(std::string_view name, const rt::Value& type, const rt::Value& va
 
 SubshellIds find_subshell_ids(NameWay way, const rt::Value& atom_name, const rt::Value& shell_name,
                               const rt::Value& subshell_name) {
-  State& s = state();
+  State& s = framework_state();
   const ElementTables& t = element_tables();
   const int64_t server = s.active_index();
   SubshellIds ids;
@@ -140,13 +140,13 @@ SubshellIds find_subshell_ids(NameWay way, const rt::Value& atom_name, const rt:
 }
 
 SubshellIds find_selected_subshell(NameWay way) {
-  const SystemMemoryRecord& m = state().QZ_SYSMEM;
+  const SystemMemoryRecord& m = framework_state().QZ_SYSMEM;
   return find_subshell_ids(way, m.selected_atom, m.selected_shell, m.selected_subshell);
 }
 
 size_t make_electron(const SubshellIds& in, const rt::Value& type, std::string_view name,
                      rt::Value value) {
-  State& s = state();
+  State& s = framework_state();
   ServerRecord* server = s.active_server();
   if (!server) return 0;
   ++server->electron_counter;
@@ -159,20 +159,20 @@ size_t QZ_CNELE(std::string_view name, const rt::Value& type) {
   const size_t index =
       make_electron(find_selected_subshell(NameWay::StartsWith), type, name, kNoValue);
   if (index == 0) return 0;
-  SystemMemoryRecord& m = state().QZ_SYSMEM;
+  SystemMemoryRecord& m = framework_state().QZ_SYSMEM;
   rt::append(m.domain, static_cast<double>(index));
   m.cursor = static_cast<int64_t>(rt::length(m.domain));
   return index;
 }
 
 rt::Value QZ_GAAN() {
-  return state().QZ_SYSMEM.selected_atom;
+  return framework_state().QZ_SYSMEM.selected_atom;
 }
 rt::Value QZ_GASN() {
-  return state().QZ_SYSMEM.selected_shell;
+  return framework_state().QZ_SYSMEM.selected_shell;
 }
 rt::Value QZ_GASSN() {
-  return state().QZ_SYSMEM.selected_subshell;
+  return framework_state().QZ_SYSMEM.selected_subshell;
 }
 
 int64_t QZ_AC() {

@@ -20,7 +20,7 @@ constexpr double kShellLevel = 2;
 constexpr double kSubshellLevel = 3;
 
 SystemMemoryRecord& memory() {
-  return state().QZ_SYSMEM;
+  return framework_state().QZ_SYSMEM;
 }
 
 rt::List& domain_list() {
@@ -99,7 +99,7 @@ void QZ_SELECT(const rt::Value& level, const rt::Value& name) {
 void QZ_LOADSUBSHELL() {
   const SubshellIds ids = find_selected_subshell(NameWay::Exact);
   const std::vector<size_t> electrons =
-      element_tables().QZ_VARS.of_subshell(state().active_index(), ids);
+      element_tables().QZ_VARS.of_subshell(framework_state().active_index(), ids);
   rt::List entries;
   entries.reserve(electrons.size());
   for (size_t i : electrons) {
@@ -122,7 +122,7 @@ void QZ_UPLOADSUBSHELL() {
   const SubshellIds ids = find_selected_subshell(NameWay::StartsWith);
   new_domain();
   const std::vector<size_t> electrons =
-      element_tables().QZ_VARS.of_subshell(state().active_index(), ids);
+      element_tables().QZ_VARS.of_subshell(framework_state().active_index(), ids);
   for (size_t i : electrons) {
     const ElectronRecord& e = element_tables().QZ_VARS[i];
     if (!e.is_variable() || !is_variable_name(e.name)) continue;

@@ -226,7 +226,7 @@ const SubshellRecord* ElementTables::find_subshell(int64_t server, int64_t atom_
 }
 
 ElementTables& element_tables() {
-  return state().tables<ElementTables>();
+  return framework_state().tables<ElementTables>();
 }
 
 }  // namespace qz

@@ -37,17 +37,17 @@ ListSlots slots(NameList list) {
 }
 
 int64_t length_of(NameList list) {
-  return static_cast<int64_t>(rt::length(state().QZ_SYSMEM.*slots(list).names));
+  return static_cast<int64_t>(rt::length(framework_state().QZ_SYSMEM.*slots(list).names));
 }
 
 int64_t& cursor_of(NameList list) {
-  return state().QZ_SYSMEM.*slots(list).cursor;
+  return framework_state().QZ_SYSMEM.*slots(list).cursor;
 }
 
 // A new list of `names` in `list`, its cursor on the first entry (0 when empty).
 void fill_list(NameList list, rt::List names) {
   const bool any = !names.empty();
-  state().QZ_SYSMEM.*slots(list).names = rt::make_list(std::move(names));
+  framework_state().QZ_SYSMEM.*slots(list).names = rt::make_list(std::move(names));
   cursor_of(list) = any ? 1 : 0;
 }
 
@@ -55,7 +55,7 @@ void fill_list(NameList list, rt::List names) {
 // begins with `name` trimmed and upper-cased.
 template <typename Record>
 const Record* last_named(const std::vector<Record>& table, std::string_view name) {
-  const int64_t server = state().active_index();
+  const int64_t server = framework_state().active_index();
   auto it = std::find_if(table.rbegin(), table.rend(), [&](const Record& r) {
     return r.server == server && name_matches(NameWay::TrimmedStartsWith, r.name, name);
   });
@@ -65,7 +65,7 @@ const Record* last_named(const std::vector<Record>& table, std::string_view name
 }  // namespace
 
 void QZ_NEWVESSEL(std::string_view name) {
-  State& s = state();
+  State& s = framework_state();
   if (s.flag() >= kNoItemsFrom) return;
   if (s.flag2() == kDataDefinitions) {
     ServerRecord* server = s.active_server();
@@ -82,7 +82,7 @@ void QZ_NEWVESSEL(std::string_view name) {
 }
 
 void add_vessel_atom(std::string_view atom_name) {
-  State& s = state();
+  State& s = framework_state();
   ServerRecord* server = s.active_server();
   if (!server) return;
   element_tables().QZ_VSATOMS.push_back(
@@ -113,7 +113,7 @@ void QZ_SAA() {
 }
 
 void QZ_NEWREACTION(std::string_view name) {
-  State& s = state();
+  State& s = framework_state();
   ServerRecord* server = s.active_server();
   if (!server) return;
   ++server->reaction_counter;
@@ -125,7 +125,7 @@ void QZ_NEWREACTION(std::string_view name) {
 }
 
 void QZ_NEWRITEM(std::string_view name, const rt::Value& type) {
-  State& s = state();
+  State& s = framework_state();
   ServerRecord* server = s.active_server();
   if (!server) return;
   element_tables().QZ_RITEMS.push_back(
@@ -169,7 +169,7 @@ int64_t list_count(NameList list) {
 rt::Value list_current_name(NameList list) {
   const int64_t cursor = cursor_of(list);
   if (cursor < 1 || cursor > length_of(list)) return "";
-  return rt::slot(state().QZ_SYSMEM.*slots(list).names, static_cast<size_t>(cursor));
+  return rt::slot(framework_state().QZ_SYSMEM.*slots(list).names, static_cast<size_t>(cursor));
 }
 
 void list_first(NameList list) {

@@ -38,8 +38,8 @@ void ErrorRoadTest::SetUp() {
 
   // After start-up: the program's bindings, the step map and the date format.
   qz::reset_state();
-  qz::state().QZ_RESISTANCES.add({1, "WIN32EVENTS()", "WIN32EVENTS"});
-  qz::state().QZ_RESISTANCES.add({1, "R8555908324_1()", "Circuits\\Main\\Main\\Main"});
+  qz::framework_state().QZ_RESISTANCES.add({1, "WIN32EVENTS()", "WIN32EVENTS"});
+  qz::framework_state().QZ_RESISTANCES.add({1, "R8555908324_1()", "Circuits\\Main\\Main\\Main"});
   register_step_map();
   rt::set_century(true);
   rt::set_date_format("yyyy/mm/dd");

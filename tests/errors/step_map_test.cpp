@@ -56,8 +56,8 @@ class StepMapTest : public ::testing::Test {
   void SetUp() override {
     register_routines();
     qz::reset_state();
-    qz::state().QZ_RESISTANCES.add({1, "WIN32EVENTS()", "WIN32EVENTS"});
-    qz::state().QZ_RESISTANCES.add({1, "R8555908324_1()", kMain});
+    qz::framework_state().QZ_RESISTANCES.add({1, "WIN32EVENTS()", "WIN32EVENTS"});
+    qz::framework_state().QZ_RESISTANCES.add({1, "R8555908324_1()", kMain});
     register_step_map();
   }
   void TearDown() override { qz::reset_state(); }
@@ -71,7 +71,7 @@ class StepMapTest : public ::testing::Test {
 };
 
 TEST_F(StepMapTest, RegistersOneResistanceOneGoalAndEveryStep) {
-  const qz::State& st = qz::state();
+  const qz::State& st = qz::framework_state();
   ASSERT_EQ(st.QZ_ESRES.size(), 1u);
   EXPECT_EQ(st.QZ_ESRES[0].address, kMain);
   EXPECT_EQ(st.QZ_ESRES[0].base_line, 53);
@@ -98,7 +98,7 @@ std::uint64_t fnv1a(std::string_view bytes, std::uint64_t h = 0xcbf29ce484222325
 // steps: the texts in order as registered (Windows-1256, each ended by a NUL), the rows that are
 // headings, and every row's line range.
 TEST_F(StepMapTest, TheWholeStepTableIsPinned) {
-  const auto& steps = qz::state().QZ_ESSTEP;
+  const auto& steps = qz::framework_state().QZ_ESSTEP;
   ASSERT_EQ(steps.size(), 1016u);
   std::uint64_t texts = fnv1a("");
   std::string headings, ranges;
@@ -157,21 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StepMapTest, OnlyTheFirstMatchingBindingCounts) {
   qz::reset_state();
-  qz::state().QZ_RESISTANCES.add({1, " foo() ", "Unmapped"});
-  qz::state().QZ_RESISTANCES.add({2, "FOO()", kMain});
+  qz::framework_state().QZ_RESISTANCES.add({1, " foo() ", "Unmapped"});
+  qz::framework_state().QZ_RESISTANCES.add({2, "FOO()", kMain});
   register_step_map();
   EXPECT_EQ(esmap("FOO", 140), "");
 }
 
 TEST_F(StepMapTest, GoalWithoutResistanceEntryGivesTheGoalAlone) {
-  qz::state().QZ_RESISTANCES.add({1, "GOALONLY()", "Circuits\\G\\G\\G"});
+  qz::framework_state().QZ_RESISTANCES.add({1, "GOALONLY()", "Circuits\\G\\G\\G"});
   EXPECT_EQ(rt::call("QZ_ESAGOAL", {rt::Value("circuits\\g\\g\\g "), rt::Value("Gee")}).number(),
             2);
   EXPECT_EQ(esmap("GOALONLY", 10), "Called From:  Goal: Gee");
 }
 
 TEST_F(StepMapTest, ResistanceWithoutGoalGivesNoGoalAndNoStep) {
-  qz::state().QZ_RESISTANCES.add({1, "NOGOAL()", "R\\NoGoal"});
+  qz::framework_state().QZ_RESISTANCES.add({1, "NOGOAL()", "R\\NoGoal"});
   EXPECT_EQ(rt::call("QZ_ESARES", {rt::Value("R\\NoGoal"), rt::Value(100)}).number(), 2);
   rt::call("QZ_ESASTEP",
            {rt::Value("R\\NoGoal"), rt::Value("never shown"), rt::Value(1), rt::Value(9)});
@@ -193,7 +193,7 @@ TEST_F(StepMapTest, RepeatedEntriesAreAppendedAgain) {
 TEST_F(StepMapTest, InitMainStartsTheFrameworkAfreshAndRegistersTheMapOnce) {
   QZ_ESASTEP("Earlier", "left over", 1, 1);
   rt::call("INIT_MAIN$");
-  const qz::State& st = qz::state();
+  const qz::State& st = qz::framework_state();
   EXPECT_TRUE(st.QZ_RESISTANCES.empty());
   EXPECT_EQ(st.QZ_ESRES.size(), 1u);
   EXPECT_EQ(st.QZ_ESGOAL.size(), 1u);

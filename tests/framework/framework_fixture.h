@@ -32,7 +32,7 @@ class FrameworkTest : public ::testing::Test {
   }
   void TearDown() override { qz::reset_seams(); }
 
-  static qz::State& s() { return qz::state(); }
+  static qz::State& s() { return qz::framework_state(); }
   // The modes generated programs set before their code definitions.
   static void code_mode() {
     rt::public_var("QZ_FLAG") = 4;

@@ -169,8 +169,8 @@ class StartRoutineTest : public ::testing::Test {
       seen_.active = rt::public_var("QZ_AS").number();
       seen_.true_var = rt::public_var("TRUE");
       seen_.false_var = rt::public_var("FALSE");
-      seen_.servers = qz::state().QZ_SERVERS.size();
-      seen_.bindings = qz::state().QZ_RESISTANCES.entries().size();
+      seen_.servers = qz::framework_state().QZ_SERVERS.size();
+      seen_.bindings = qz::framework_state().QZ_RESISTANCES.entries().size();
       for (size_t level = 1; level < rt::stack_depth(); ++level) {
         seen_.callers.push_back(rt::proc_level(level).name);
       }

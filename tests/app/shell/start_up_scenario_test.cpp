@@ -227,7 +227,7 @@ TEST_F(StartUpScenarioTest, MainMakesTheServerItsCircuitAndTheBindings) {
   gui::test::Scenario s;
   s.check(
       [] {
-        const qz::State& st = qz::state();
+        const qz::State& st = qz::framework_state();
         ASSERT_EQ(st.QZ_SERVERS.size(), 1u);
         EXPECT_EQ(st.QZ_SERVERS[0].name, "Server1");
         EXPECT_EQ(st.QZ_SERVERS[0].type_keyword, "Slave");
