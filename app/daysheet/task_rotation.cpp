@@ -45,7 +45,7 @@ ShownSheetPosts gather_shown_sheet_posts(const rt::Value& day_key) {
     dbf::go(item);
     // Only the sheet shown: earlier sheets keep the record of who covered which post. The day
     // is tested first because few items are on the shown sheet.
-    if (!rt::equal(dbf::get("F_DAYDATE"), day_key)) continue;
+    if (!rt::begins_with_equal(dbf::get("F_DAYDATE"), day_key)) continue;
     if (int post = post_of_item_code(dbf::get("F_BANCODE").number()))
       sheet.items[static_cast<size_t>(post)].push_back(item);
   }
@@ -89,7 +89,7 @@ void rotate_surveillance_posts() {
   for (int worker = 1; worker <= mymax.integer(); ++worker) {
     x = worker;
     dbf::go(worker);
-    if (!rt::equal(dbf::get("F_GROUP"), day_group)) continue;
+    if (!rt::begins_with_equal(dbf::get("F_GROUP"), day_group)) continue;
     mycode = next_post_index(dbf::get("F_LASTS").number());
     mycode2 = post_item_code(mycode.number());
     // A post index the program never stores has no item: such a worker stays as he is.

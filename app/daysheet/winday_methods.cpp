@@ -16,7 +16,7 @@
 namespace app::daysheet {
 
 rt::Value THEDAY_WINDOW(const rt::Value& self) {
-  if (!rt::equal(rt::get_member(self, "visible"), rt::public_var("FALSE"))) return 0;
+  if (!rt::begins_with_equal(rt::get_member(self, "visible"), rt::public_var("FALSE"))) return 0;
   rt::set_member(self, "visible", rt::public_var("TRUE"));
   define_winday();
   app::switch_right_to_left("Winday");

@@ -34,7 +34,7 @@ rt::Value THEDAY_SETDAYDATA(const rt::Value& self) {
   // The filter reads theday's current record at every test, so it follows the current sheet.
   set_details_filter(kSheetFilter);
   dbf::go_top();
-  if (rt::equal(rt::get_member(self, "visible2"), rt::public_var("FALSE"))) {
+  if (rt::begins_with_equal(rt::get_member(self, "visible2"), rt::public_var("FALSE"))) {
     rt::set_member(self, "visible2", rt::public_var("TRUE"));
     define_winset();
     app::switch_right_to_left("Winset");

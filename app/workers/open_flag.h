@@ -12,7 +12,7 @@
 namespace app {
 
 inline bool flag_is_false(const rt::Value& self, std::string_view flag) {
-  return rt::equal(rt::get_member(self, flag), rt::public_var("FALSE"));
+  return rt::begins_with_equal(rt::get_member(self, flag), rt::public_var("FALSE"));
 }
 inline void set_flag_true(const rt::Value& self, std::string_view flag) {
   rt::set_member(self, flag, rt::public_var("TRUE"));

@@ -36,7 +36,7 @@ bool text_equal(const std::string& a, const std::string& b, bool exact) {
 
 }  // namespace
 
-bool equal(const Value& a, const Value& b) {
+bool begins_with_equal(const Value& a, const Value& b) {
   if (a.type() != b.type()) {
     if (a.is_nil() || b.is_nil()) return false;
     type_error(1071, "=");
@@ -225,8 +225,8 @@ enum class BinOp { And, Or, Eq, ExactEq, Ne, Lt, Le, Gt, Ge, Contains, Arith };
 
 BinOp bin_op(std::string_view op) {
   static constexpr std::pair<std::string_view, BinOp> kOps[] = {
-      {"AND", BinOp::And}, {"OR", BinOp::Or},  {"=", BinOp::Eq},  {"==", BinOp::ExactEq},
-      {"!=", BinOp::Ne},   {"<", BinOp::Lt},   {"<=", BinOp::Le}, {">", BinOp::Gt},
+      {"AND", BinOp::And}, {"OR", BinOp::Or},     {"=", BinOp::Eq},  {"==", BinOp::ExactEq},
+      {"!=", BinOp::Ne},   {"<", BinOp::Lt},      {"<=", BinOp::Le}, {">", BinOp::Gt},
       {">=", BinOp::Ge},   {"$", BinOp::Contains}};
   for (const auto& [text, code] : kOps)
     if (text == op) return code;
@@ -509,18 +509,26 @@ Value evaluate(const Node& n) {
       const Value& l = operand(*n.kids[0], left_value);
       const Value& r = operand(*n.kids[1], right_value);
       switch (n.op) {
-        case BinOp::Eq: return equal(l, r);
-        case BinOp::ExactEq: return exact_equal(l, r);
-        case BinOp::Ne: return !equal(l, r);
-        case BinOp::Lt: return compare(l, r) < 0;
-        case BinOp::Le: return compare(l, r) <= 0;
-        case BinOp::Gt: return compare(l, r) > 0;
-        case BinOp::Ge: return compare(l, r) >= 0;
+        case BinOp::Eq:
+          return begins_with_equal(l, r);
+        case BinOp::ExactEq:
+          return exact_equal(l, r);
+        case BinOp::Ne:
+          return !begins_with_equal(l, r);
+        case BinOp::Lt:
+          return compare(l, r) < 0;
+        case BinOp::Le:
+          return compare(l, r) <= 0;
+        case BinOp::Gt:
+          return compare(l, r) > 0;
+        case BinOp::Ge:
+          return compare(l, r) >= 0;
         case BinOp::Contains:
           if (!l.is_text() || !r.is_text()) type_error(1109, "$");
           // As AT(): the empty text is contained nowhere.
           return at(l.text(), r.text()) != 0;
-        default: return arith(op, l, r);
+        default:
+          return arith(op, l, r);
       }
     }
   }

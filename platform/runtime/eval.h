@@ -18,7 +18,9 @@ Value eval(std::string_view text);
 Value compile_block(std::string_view text);
 
 // The run-time's comparisons, shared by the evaluator and by code that compares like it.
-bool equal(const Value& a, const Value& b);        // "=": begins-with while exact is off
+// "=": a text begins with the other while exact comparison is off (trimmed equality while it is
+// on); other values are simply equal.
+bool begins_with_equal(const Value& a, const Value& b);
 bool exact_equal(const Value& a, const Value& b);  // "=="
 int compare(const Value& a, const Value& b);       // < 0, 0, > 0 for ordering comparisons
 

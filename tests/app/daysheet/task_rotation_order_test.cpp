@@ -45,7 +45,7 @@ void reference_rotation() {
   for (int worker = 1; worker <= mymax.integer(); ++worker) {
     x = worker;
     dbf::go(worker);
-    if (!rt::equal(dbf::get("F_GROUP"), day_group)) continue;
+    if (!rt::begins_with_equal(dbf::get("F_GROUP"), day_group)) continue;
     mycode = next_post_index(dbf::get("F_LASTS").number());
     mycode2 = post_item_code(mycode.number());
     if (mycode2.integer() == 0) continue;
@@ -59,7 +59,7 @@ void reference_rotation() {
       x2 = item;
       dbf::go(item);
       if (dbf::get("F_BANCODE").number() != mycode2.number()) continue;
-      if (!rt::equal(dbf::get("F_DAYDATE"), day_key)) continue;
+      if (!rt::begins_with_equal(dbf::get("F_DAYDATE"), day_key)) continue;
       dbf::put("F_MAN1T", name);
       dbf::put("F_MAN1B", branch);
       last_text = dbf::get("F_BANTEXT");
