@@ -8,6 +8,7 @@
 #include "framework/comm/register.h"
 #include "framework/core/register.h"
 #include "framework/elements/register_elements.h"
+#include "framework/objects/register.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/register.h"
 #include "platform/runtime/builtins.h"
@@ -20,6 +21,7 @@ void register_program_modules() {
   register_daysheet_routines();
   qz::register_routines();
   qz::register_element_routines();
+  qz::register_object_routines();
   qz::register_comm_routines();
   hdll::register_routines();
   errsys::register_routines();
