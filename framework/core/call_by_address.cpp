@@ -19,7 +19,8 @@ void restore_saved_work_area() {
   if (!m.saved_area_valid || m.saved_alias.empty()) return;
   const std::string alias = m.saved_alias;
   const int64_t recno = m.saved_recno;
-  if (dbf::select_alias(alias)) dbf::go(static_cast<int>(recno));
+  dbf::select_alias(alias);
+  dbf::go(static_cast<int>(recno));
 }
 
 }  // namespace

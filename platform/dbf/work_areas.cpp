@@ -183,11 +183,10 @@ int select_free() {
   return n;
 }
 
-bool select_alias(std::string_view alias) {
+void select_alias(std::string_view alias) {
   int n = area_of(alias);
   if (n == 0) raise_no_alias(alias);
   work_areas().current = n;
-  return true;
 }
 
 int area_of(std::string_view alias) {

@@ -18,7 +18,7 @@ namespace dbf {
 int current_area();
 void select_area(int area);  // the area becomes current (open or not); 0: the lowest free one
 int select_free();           // the lowest free area becomes current; returns it
-bool select_alias(std::string_view alias);  // raises "Alias does not exist" (15) when unknown
+void select_alias(std::string_view alias);  // raises "Alias does not exist" (15) when unknown
 int area_of(std::string_view alias);        // 0 when no open area has that alias
 
 // Opens a table in the current area (closing what it held) and goes to its first record. The

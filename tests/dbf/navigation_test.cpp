@@ -304,7 +304,7 @@ TEST_F(NavigationTest, AreasAliasesAndSelection) {
     EXPECT_FALSE(dbf::used());
   }
   EXPECT_THROW(dbf::select_alias("nothere"), rt::ErrorThrown);
-  EXPECT_TRUE(dbf::select_alias("MyDays"));
+  dbf::select_alias("MyDays");
   EXPECT_EQ(dbf::current_area(), 2);
   dbf::close_area();
   EXPECT_EQ(dbf::area_of("mydays"), 0);
