@@ -138,24 +138,13 @@ void raise_table_error(const Table& table, int gen_code, int sub_code, std::stri
 }
 
 void raise_no_alias(std::string_view alias) {
-  rt::Error e;
-  e.gen_code = rt::kErrNoAlias;
-  e.sub_code = kSubAlias;
-  e.subsystem = "BASE";
-  e.description = "Alias does not exist";
-  e.operation = rt::upper(rt::trim(alias));
-  raise_fatal(std::move(e));
+  rt::fail(rt::kErrNoAlias, kSubAlias, "Alias does not exist", rt::upper(rt::trim(alias)));
 }
 
 void raise_no_field(std::string_view alias, std::string_view field) {
-  rt::Error e;
-  e.gen_code = rt::kErrNoField;
-  e.sub_code = kSubNoField;
-  e.subsystem = "BASE";
-  std::string a = rt::upper(rt::trim(alias));
-  e.description = fmt::format("Field does not exist in work area {}", a);
-  e.operation = fmt::format("{}->{}", a, rt::upper(rt::trim(field)));
-  raise_fatal(std::move(e));
+  const std::string a = rt::upper(rt::trim(alias));
+  rt::fail(rt::kErrNoField, kSubNoField, fmt::format("Field does not exist in work area {}", a),
+           fmt::format("{}->{}", a, rt::upper(rt::trim(field))));
 }
 
 void raise_not_used(std::string_view operation) {
@@ -174,13 +163,8 @@ void raise_exclusive_required(const Table& table, std::string_view operation) {
 }
 
 void raise_not_a_block(std::string_view operation) {
-  rt::Error e;
-  e.gen_code = rt::kErrArg;
-  e.sub_code = kSubArgument;
-  e.subsystem = "BASE";
-  e.description = "Argument error: the condition must be a code block";
-  e.operation = std::string(operation);
-  raise_fatal(std::move(e));
+  rt::fail(rt::kErrArg, kSubArgument, "Argument error: the condition must be a code block",
+           std::string(operation));
 }
 
 }  // namespace dbf

@@ -18,14 +18,7 @@ namespace rt {
 namespace {
 
 [[noreturn]] void type_error(int sub_code, std::string_view op) {
-  Error e;
-  e.gen_code = kErrArg;
-  e.sub_code = sub_code;
-  e.subsystem = "BASE";
-  e.description = "Argument error";
-  e.operation = std::string(op);
-  raise(std::move(e));
-  throw ErrorThrown(Error{});
+  fail(kErrArg, sub_code, "Argument error", std::string(op));
 }
 
 bool text_equal(const std::string& a, const std::string& b, bool exact) {
@@ -118,14 +111,7 @@ struct Token {
 };
 
 [[noreturn]] void syntax_error(std::string_view text, std::string_view why) {
-  Error e;
-  e.gen_code = kErrSyntax;
-  e.sub_code = 1449;
-  e.subsystem = "BASE";
-  e.description = "Syntax error";
-  e.operation = std::string(why) + ": " + std::string(text);
-  raise(std::move(e));
-  throw ErrorThrown(Error{});
+  fail(kErrSyntax, 1449, "Syntax error", std::string(why) + ": " + std::string(text));
 }
 
 bool name_char(char c, bool first) {
@@ -462,16 +448,7 @@ Value evaluate(const Node& n) {
     }
     case NodeKind::AliasField: {
       FieldResolver* r = field_resolver();
-      if (!r) {
-        Error e;
-        e.gen_code = kErrNoAlias;
-        e.sub_code = 1002;
-        e.subsystem = "BASE";
-        e.description = "Alias does not exist";
-        e.operation = n.name;
-        raise(std::move(e));
-        return {};
-      }
+      if (!r) fail(kErrNoAlias, 1002, "Alias does not exist", n.name);
       return r->alias_field(n.name, n.field);
     }
     case NodeKind::Call: {

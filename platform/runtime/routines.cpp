@@ -47,16 +47,7 @@ Value call(std::string_view name, std::span<const Value> args) {
   std::string key = key_of(name);
   auto& routines = registry().routines;
   auto it = routines.find(key);
-  if (it == routines.end()) {
-    Error e;
-    e.gen_code = kErrNoFunc;
-    e.sub_code = 1001;
-    e.subsystem = "BASE";
-    e.description = "Undefined function";
-    e.operation = key;
-    raise(std::move(e));
-    return {};
-  }
+  if (it == routines.end()) fail(kErrNoFunc, 1001, "Undefined function", key);
   Frame frame(key);
   return it->second(args);
 }

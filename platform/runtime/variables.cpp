@@ -89,14 +89,7 @@ Value read_name(std::string_view name) {
     if (r->current_field(bare, out)) return out;
   }
   if (Value* p = find_var(name)) return *p;
-  Error e;
-  e.gen_code = kErrNoVar;
-  e.sub_code = 1003;
-  e.subsystem = "BASE";
-  e.description = "Variable does not exist";
-  e.operation = upper(trim(name));
-  raise(std::move(e));
-  return {};
+  fail(kErrNoVar, 1003, "Variable does not exist", upper(trim(name)));
 }
 
 namespace {
