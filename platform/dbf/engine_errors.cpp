@@ -85,7 +85,8 @@ void raise_append_error(const Table& table, AppendFailure why) {
       break;
     default:
       describe(e, rt::kErrWrite, kSubWrite,
-               "Write error: the new record could not be written to the file");
+               fmt::format("Write error: the new record could not be written to the file: {}",
+                           table.io_reason()));
       break;
   }
   raise_fatal(std::move(e));
@@ -117,10 +118,15 @@ void raise_write_error(const Table& table, std::string_view field, WriteStatus w
     case WriteStatus::ReadOnly:
       describe(e, rt::kErrDataType, kSubDataType, "Write refused: the table is open read-only");
       break;
-    default:
+    default: {
+      std::string what = f                         ? "the field could not be written to the file"
+                         : e.operation == "PACK"   ? "the table could not be packed"
+                         : e.operation == "COMMIT" ? "the table could not be flushed to disk"
+                                                   : "the deletion mark could not be written";
       describe(e, rt::kErrWrite, kSubWrite,
-               "Write error: the field could not be written to the file");
+               fmt::format("Write error: {}: {}", what, table.io_reason()));
       break;
+    }
   }
   raise_fatal(std::move(e));
 }

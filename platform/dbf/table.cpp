@@ -1,13 +1,13 @@
 #include "platform/dbf/table.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dbf/table_locks.h"
 #include "platform/runtime/dates.h"
@@ -20,8 +20,12 @@ namespace {
 
 constexpr int kOsAccessDenied = 5;
 constexpr int kOsTooManyFiles = 4;
-constexpr uint64_t kMapSlack = uint64_t{1} << 20;  // room to grow before a remap
+constexpr size_t kFirstChunk = size_t{8} << 10;     // the first read of records in a row
+constexpr size_t kWindowBytes = size_t{256} << 10;  // the longest (stays in the processor's cache)
 constexpr size_t kPackChunk = size_t{1} << 20;
+constexpr int kReopenTries = 100;  // opens that met a file a pack replaced at that moment
+constexpr std::string_view kPackSuffix = ".pack";
+constexpr size_t kDateSize = 3;  // the header's date of last update
 
 int os_code_of(int err) {
   switch (err) {
@@ -40,20 +44,50 @@ int os_code_of(int err) {
   }
 }
 
-// The header's date of last update: year - 1900, month, day.
-constexpr size_t kDateSize = 3;
-void today_bytes(char* out) {
-  int y = 0, m = 0, d = 0;
-  rt::split_date(rt::today(), y, m, d);
-  out[0] = static_cast<char>(std::clamp(y - 1900, 0, 255));
-  out[1] = static_cast<char>(m);
-  out[2] = static_cast<char>(d);
+// Writes all of `bytes` at `offset`; false with `err` set when the host refused (the fault seam's
+// "write" fails as a refused write would).
+bool pwrite_all(int fd, std::string_view path, uint64_t offset, std::string_view bytes, int& err) {
+  if (rt::file_fault("write", path)) {
+    err = EIO;
+    return false;
+  }
+  while (!bytes.empty()) {
+    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+    offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+// Whether `fd` is still the file `host` names (a pack may have renamed another file over it).
+bool names_file(int fd, const std::string& host) {
+  struct stat a {
+  }, b{};
+  return ::fstat(fd, &a) == 0 && ::stat(host.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+// Flushes the folder entry of `host`, so a rename in it survives the machine's stop.
+bool sync_folder(const std::string& host) {
+  size_t slash = host.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  int err = errno;
+  ::close(fd);
+  errno = err;
+  return ok;
 }
 
 }  // namespace
 
 Table::~Table() {
-  if (map_) ::munmap(const_cast<char*>(map_), map_size_);
   if (fd_ >= 0) ::close(fd_);  // releases every lock of this open
 }
 
@@ -67,48 +101,64 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
     return nullptr;
   }
   std::string host = rt::host_path(path);
-  int fd = ::open(host.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-  if (fd < 0) {
-    os_code = os_code_of(errno);
-    why = os_code == rt::kOsNotFound ? OpenFailure::NotFound : OpenFailure::Other;
-    return nullptr;
-  }
   std::unique_ptr<Table> t(new Table);
-  t->fd_ = fd;
   t->path_ = std::string(path);
   t->shared_ = shared;
   t->read_only_ = read_only;
-
   LockKind use = (shared || read_only) ? LockKind::Read : LockKind::Write;
-  if (!try_lock(fd, path, kUseLockOffset, 1, use)) {
-    why = OpenFailure::Sharing;
-    os_code = rt::kOsSharing;
-    return nullptr;
+  for (int attempt = 0;; ++attempt) {
+    int fd = ::open(host.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) {
+      os_code = os_code_of(errno);
+      why = os_code == rt::kOsNotFound ? OpenFailure::NotFound : OpenFailure::Other;
+      return nullptr;
+    }
+    if (t->fd_ >= 0) ::close(t->fd_);
+    t->fd_ = fd;
+    if (!try_lock(fd, path, kUseLockOffset, 1, use)) {
+      why = OpenFailure::Sharing;
+      os_code = rt::kOsSharing;
+      return nullptr;
+    }
+    // The use lock holds only on the file the name still gives; a pack that renamed its new file
+    // over this one meanwhile has left this one behind.
+    if (names_file(fd, host) || attempt == kReopenTries) break;
   }
   std::string problem;
   TableHeader header;
-  if (!t->refresh_size()) {
-    problem = "the file cannot be mapped";
+  std::string head(kPrefixSize, '\0');
+  size_t got = 0;
+  if (!t->refresh_size() || !t->read_at(0, head.data(), head.size(), got)) {
+    problem = "the file cannot be read";
   } else {
-    problem = parse_header(std::string_view(t->map_, t->file_size_), t->file_size_, header);
+    // The header and the byte after it (which tells a header length one byte short).
+    if (got == kPrefixSize)
+      head.resize(std::min<uint64_t>(t->file_size_, get_u16(head.data() + kHeaderSizeOffset) + 1));
+    else
+      head.resize(got);
+    if (head.size() > kPrefixSize && !t->read_at(0, head.data(), head.size(), got))
+      problem = "the file cannot be read";
+    else
+      problem = parse_header(std::string_view(head.data(), got), t->file_size_, header);
   }
   if (!problem.empty()) {
     why = OpenFailure::Corrupt;
     if (reason) *reason = problem;
     return nullptr;
   }
+  t->version_ = header.version;
   t->fields_ = std::move(header.fields);
   t->header_size_ = header.header_size;
   t->record_size_ = header.record_size;
-  t->count_ = header.record_count;
+  t->count_ = t->settled(header.record_count);
   size_t widest = 0;
   for (const FieldDef& f : t->fields_) widest = std::max(widest, static_cast<size_t>(f.length));
   t->scratch_.assign(widest, ' ');
   return t;
 }
 
-bool Table::create(std::string_view path, const std::vector<FieldDef>& fields,
-                   std::string* reason) {
+bool Table::create(std::string_view path, const std::vector<FieldDef>& fields, std::string* reason,
+                   uint8_t language_driver) {
   std::vector<FieldDef> defs = fields;
   std::string problem = check_new_fields(defs);
   if (!problem.empty()) {
@@ -117,7 +167,7 @@ bool Table::create(std::string_view path, const std::vector<FieldDef>& fields,
   }
   int y = 0, m = 0, d = 0;
   rt::split_date(rt::today(), y, m, d);
-  std::string bytes = build_header(defs, 0, y, m, d);
+  std::string bytes = build_header(defs, 0, y, m, d, language_driver);
   bytes += kEndOfFile;
   if (!rt::write_file_atomic(path, bytes)) {
     if (reason) *reason = "the file cannot be written";
@@ -141,34 +191,90 @@ int Table::field_index(std::string_view name) const {
   return -1;
 }
 
-bool Table::cover(uint64_t size) {
-  if (map_ && size <= map_size_) return true;
-  if (map_) ::munmap(const_cast<char*>(map_), map_size_);
-  map_ = nullptr;
-  map_size_ = 0;
-  uint64_t want = size + std::max(size / 4, kMapSlack);
-  void* p = ::mmap(nullptr, want, PROT_READ, MAP_SHARED, fd_, 0);
-  if (p == MAP_FAILED) return false;
-  map_ = static_cast<const char*>(p);
-  map_size_ = want;
-  return true;
+bool Table::fail_io(int err) {
+  io_errno_ = err;
+  return false;
+}
+
+std::string Table::io_reason() const {
+  return std::strerror(io_errno_ != 0 ? io_errno_ : EIO);
 }
 
 bool Table::refresh_size() {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) return false;
+  if (::fstat(fd_, &st) != 0) return fail_io(errno);
   file_size_ = static_cast<uint64_t>(st.st_size);
-  return cover(file_size_);
+  return true;
 }
 
-uint32_t Table::header_count() const {
-  if (!map_ || file_size_ < kPrefixSize) return 0;
-  return get_u32(map_ + kCountOffset);
+bool Table::read_at(uint64_t offset, char* out, size_t n, size_t& got) {
+  got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(offset + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return fail_io(errno);
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+void Table::shrunk() {
+  refresh_size();
+  uint32_t held = file_size_ > header_size_
+                      ? static_cast<uint32_t>((file_size_ - header_size_) / record_size_)
+                      : 0;
+  count_ = std::min(count_, held);
+}
+
+void Table::drop_window() {
+  win_first_ = win_records_ = 0;
+  window_.clear();
+}
+
+bool Table::window_serves(uint32_t recno) const {
+  return win_first_ != 0 && recno >= win_first_ && recno - win_first_ < win_records_ &&
+         scanning_ > 0 && win_scan_ == scan_id_;
+}
+
+bool Table::fill_window(uint32_t recno, size_t bytes) {
+  uint32_t per = static_cast<uint32_t>(std::max<size_t>(1, bytes / record_size_));
+  uint32_t first = recno;
+  if (scan_step_ < 0) first = recno > per ? recno - per + 1 : 1;
+  uint32_t last = std::min(count_, first + (per - 1));
+  uint32_t n = last - first + 1;
+  window_.resize(size_t{n} * record_size_);
+  size_t got = 0;
+  bool ok = read_at(header_size_ + uint64_t{first - 1} * record_size_, window_.data(),
+                    window_.size(), got);
+  uint32_t whole = ok ? static_cast<uint32_t>(got / record_size_) : 0;
+  if (ok && whole < n) shrunk();
+  window_.resize(size_t{whole} * record_size_);
+  win_first_ = whole > 0 ? first : 0;
+  win_records_ = whole;
+  win_scan_ = scan_id_;
+  return window_serves(recno);
+}
+
+void Table::begin_scan(int step) {
+  ++scan_id_;
+  ++scanning_;
+  scan_step_ = step < 0 ? -1 : 1;
+}
+
+void Table::end_scan() {
+  if (scanning_ > 0) --scanning_;
 }
 
 int Table::record_count() {
   if (!shared_) return static_cast<int>(count_);
-  uint32_t c = header_count();
+  std::array<char, 4> b{};
+  size_t got = 0;
+  if (!read_at(kCountOffset, b.data(), b.size(), got) || got < b.size()) {
+    count_ = 0;
+    return 0;
+  }
+  uint32_t c = get_u32(b.data());
   uint64_t end = header_size_ + uint64_t{c} * record_size_;
   if (end > file_size_) {
     // Another process appended: the file has grown since it was last looked at. A count that
@@ -179,31 +285,52 @@ int Table::record_count() {
               ? static_cast<uint32_t>((file_size_ - header_size_) / record_size_)
               : 0;
   }
+  if (c != settled_count_) {
+    uint32_t s = settled(c);
+    if (s == c) settled_count_ = c;  // an append under way is looked at again
+    c = s;
+  }
+  count_ = c;
   return static_cast<int>(c);
 }
 
-std::string_view Table::record_bytes(int recno) {
-  if (recno < 1 || recno > record_count()) return {};
-  uint64_t offset = header_size_ + uint64_t(recno - 1) * record_size_;
-  uint64_t end = offset + record_size_;
-  if (end > file_size_ && (!refresh_size() || end > file_size_)) return {};
-  if (!map_) return {};
-  return std::string_view(map_ + offset, record_size_);
+uint32_t Table::settled(uint32_t count) {
+  if (count == 0) return 0;
+  char flag = 0;
+  size_t got = 0;
+  if (!read_at(header_size_ + uint64_t{count - 1} * record_size_, &flag, 1, got)) return count;
+  return got == 1 && flag == kEndOfFile ? count - 1 : count;
 }
 
-void Table::prefetch(int recno) const {
-  constexpr uint64_t kLine = 64;
-  if (recno < 1 || !map_) return;
-  const FieldDef& f = fields_[static_cast<size_t>(last_field_)];
-  uint64_t start = header_size_ + uint64_t(recno - 1) * record_size_ + f.offset;
-  uint64_t end = std::min(start + f.length, file_size_);
-  for (uint64_t at = start & ~(kLine - 1); at < end; at += kLine) __builtin_prefetch(map_ + at);
+std::string_view Table::record_bytes(int recno) {
+  if (recno < 1) return {};
+  uint32_t r = static_cast<uint32_t>(recno);
+  if (r > (scanning_ > 0 ? count_ : static_cast<uint32_t>(record_count()))) return {};
+  if (window_serves(r))
+    return std::string_view(window_.data() + size_t{r - win_first_} * record_size_, record_size_);
+  if (scanning_ > 0) {
+    // Records read in a row: each read takes twice the one before, up to the window's size.
+    bool next = win_first_ != 0 && win_scan_ == scan_id_ &&
+                (scan_step_ > 0 ? r == win_first_ + win_records_ : r + 1 == win_first_);
+    size_t bytes = next ? std::min(kWindowBytes, 2 * window_.size()) : kFirstChunk;
+    if (!fill_window(r, bytes)) return {};
+    return std::string_view(window_.data() + size_t{r - win_first_} * record_size_, record_size_);
+  }
+  // Outside a scan every access reads the record anew.
+  one_.resize(record_size_);
+  size_t got = 0;
+  if (!read_at(header_size_ + uint64_t{r - 1} * record_size_, one_.data(), one_.size(), got))
+    return {};
+  if (got < one_.size()) {
+    shrunk();
+    return {};
+  }
+  return one_;
 }
 
 rt::Value Table::read(int recno, int field) {
   if (field < 0 || field >= static_cast<int>(fields_.size())) return {};
   const FieldDef& f = fields_[static_cast<size_t>(field)];
-  last_field_ = field;
   std::string_view rec = record_bytes(recno);
   if (rec.empty()) return blank_value(f);
   return decode_field(f, rec.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.length)));
@@ -249,15 +376,29 @@ bool Table::set_deleted(int recno, bool deleted) {
 }
 
 bool Table::write_at(uint64_t offset, std::string_view bytes) {
-  if (rt::file_fault("write", path_)) return false;
-  while (!bytes.empty()) {
-    ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-    offset += static_cast<uint64_t>(n);
+  int err = 0;
+  if (!pwrite_all(fd_, path_, offset, bytes, err)) {
+    drop_window();  // part of the bytes may have reached the file
+    return fail_io(err);
+  }
+  uint64_t end = offset + bytes.size();
+  file_size_ = std::max(file_size_, end);
+  if (win_first_ != 0) {
+    uint64_t win_start = header_size_ + uint64_t{win_first_ - 1} * record_size_;
+    uint64_t win_end = win_start + window_.size();
+    uint64_t from = std::max(offset, win_start), to = std::min(end, win_end);
+    if (from < to)
+      std::memcpy(window_.data() + (from - win_start), bytes.data() + (from - offset), to - from);
   }
   return true;
+}
+
+void Table::today_bytes(char* out) const {
+  int y = 0, m = 0, d = 0;
+  rt::split_date(rt::today(), y, m, d);
+  out[0] = static_cast<char>(year_byte(version_, y));
+  out[1] = static_cast<char>(m);
+  out[2] = static_cast<char>(d);
 }
 
 bool Table::write_header_count(uint32_t count) {
@@ -302,12 +443,37 @@ int Table::append_blank() {
     }
     took_record_lock = true;
   }
-  // The record (with the end-of-file marker after it) first, then the count: a process killed in
-  // between leaves the old count over a sound file.
+  // Three writes, so that a process killed between any two leaves a table that this engine and
+  // the readers that stop at an end-of-file byte (dbfread) read alike: the record with that byte
+  // in place of its deletion flag and after it (every reader stops before it), the count (this
+  // engine takes a last record flagged so as not there yet), then the flag. What the record and
+  // the count overwrite is kept, to put the file back as it was when a write fails.
   uint64_t offset = header_size_ + uint64_t{count} * record_size_;
   std::string record(record_size_, ' ');
+  record[0] = kEndOfFile;
   record += kEndOfFile;
-  bool ok = write_at(offset, record) && write_header_count(count + 1);
+  bool ok = refresh_size();
+  uint64_t old_size = file_size_;
+  std::string old_tail(old_size > offset ? std::min<uint64_t>(old_size - offset, record.size()) : 0,
+                       '\0');
+  std::array<char, kDateSize + 4> old_head{};
+  size_t got = 0, got_head = 0;
+  ok = ok && read_at(offset, old_tail.data(), old_tail.size(), got) &&
+       read_at(kDateOffset, old_head.data(), old_head.size(), got_head);
+  old_tail.resize(got);
+  ok = ok && write_at(offset, record) && write_header_count(count + 1) &&
+       write_at(offset, std::string_view(&kLiveFlag, 1));
+  if (!ok) {
+    // The host's refusal is what the error tells, not a failure of putting back.
+    int err = io_errno_;
+    int ignored = 0;
+    if (got_head == old_head.size())
+      pwrite_all(fd_, {}, kDateOffset, std::string_view(old_head.data(), old_head.size()), ignored);
+    if (::ftruncate(fd_, static_cast<off_t>(old_size)) == 0) file_size_ = old_size;
+    if (!old_tail.empty()) pwrite_all(fd_, {}, offset, old_tail, ignored);
+    drop_window();
+    io_errno_ = err;
+  }
   if (shared_) release_lock(fd_, kAppendLockOffset, 1);
   if (!ok) {
     if (took_record_lock) release_lock(fd_, kRecordLockBase + recno, 1);
@@ -318,42 +484,97 @@ int Table::append_blank() {
     locked_records_.insert(std::upper_bound(locked_records_.begin(), locked_records_.end(), recno),
                            recno);
   count_ = count + 1;
-  file_size_ = std::max(file_size_, offset + record.size());
-  cover(file_size_);
   return recno;
+}
+
+int Table::write_packed(const std::string& temp, uint32_t& live) {
+  live = 0;
+  if (rt::file_fault("create", path_)) {
+    fail_io(EIO);
+    return -1;
+  }
+  int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    fail_io(errno);
+    return -1;
+  }
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    fail_io(err);
+    return -1;
+  };
+  // Locked before anything else: once renamed, the file is never free for another opener.
+  if (!try_lock(fd, path_, kUseLockOffset, 1, LockKind::Write)) return fail(EAGAIN);
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0) {
+    ::fchmod(fd, st.st_mode & 07777);
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Another owner than this user's: the packed table is this user's, readable as before.
+    }
+  }
+  // The header as it is (version, language driver, FoxPro backlink area and all); the count and
+  // the date go in once the records are written.
+  std::string out(header_size_, '\0');
+  size_t got = 0;
+  if (!read_at(0, out.data(), out.size(), got)) return fail(io_errno_);
+  if (got < out.size()) return fail(EIO);
+  uint32_t per = static_cast<uint32_t>(std::max<size_t>(1, kWindowBytes / record_size_));
+  std::string in(size_t{per} * record_size_, '\0');
+  uint64_t at = 0;
+  int err = 0;
+  for (uint32_t first = 1; first <= count_; first += per) {
+    uint32_t n = std::min(per, count_ - first + 1);
+    if (!read_at(header_size_ + uint64_t{first - 1} * record_size_, in.data(),
+                 size_t{n} * record_size_, got))
+      return fail(io_errno_);
+    uint32_t whole = static_cast<uint32_t>(got / record_size_);
+    for (uint32_t i = 0; i < whole; ++i) {
+      const char* rec = in.data() + size_t{i} * record_size_;
+      if (rec[0] == kDeletedFlag) continue;
+      out.append(rec, record_size_);
+      ++live;
+    }
+    if (out.size() >= kPackChunk) {
+      if (!pwrite_all(fd, path_, at, out, err)) return fail(err);
+      at += out.size();
+      out.clear();
+    }
+    if (whole < n) break;  // the file holds no more records than these
+  }
+  out += kEndOfFile;
+  std::array<char, kDateSize + 4> b{};
+  today_bytes(b.data());
+  put_u32(b.data() + kDateSize, live);
+  if (!pwrite_all(fd, path_, at, out, err) ||
+      !pwrite_all(fd, path_, kDateOffset, std::string_view(b.data(), b.size()), err))
+    return fail(err);
+  if (::fsync(fd) != 0) return fail(errno);
+  return fd;
 }
 
 bool Table::pack() {
   if (shared_ || read_only_) return false;
+  std::string host = rt::host_path(path_);
+  std::string temp = host + std::string(kPackSuffix);
   uint32_t live = 0;
-  std::string chunk;
-  uint32_t chunk_first = 0;  // index of the first record held in `chunk`
-  auto flush = [&] {
-    bool ok = chunk.empty() || write_at(header_size_ + uint64_t{chunk_first} * record_size_, chunk);
-    chunk.clear();
-    return ok;
-  };
-  for (uint32_t r = 1; r <= count_; ++r) {
-    std::string_view rec = record_bytes(static_cast<int>(r));
-    if (rec.empty()) break;
-    if (rec[0] == kDeletedFlag) continue;
-    if (live != r - 1) {  // records before the first deleted one stay where they are
-      if (chunk.empty()) chunk_first = live;
-      chunk.append(rec);
-      if (chunk.size() >= kPackChunk && !flush()) return false;
-    }
-    ++live;
+  int fd = write_packed(temp, live);
+  if (fd < 0) return false;
+  bool refused = rt::file_fault("rename", path_);
+  if (refused || ::rename(temp.c_str(), host.c_str()) != 0) {
+    int err = refused ? EIO : errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return fail_io(err);
   }
-  if (!flush()) return false;
-  uint64_t end = header_size_ + uint64_t{live} * record_size_;
-  // The count goes before the cut, so the file is sound at every step.
-  if (!write_header_count(live)) return false;
+  // The packed table is the table from here on; the old file goes with its descriptor.
+  ::close(fd_);
+  fd_ = fd;
   count_ = live;
-  if (rt::file_fault("write", path_) || ::ftruncate(fd_, static_cast<off_t>(end)) != 0)
-    return false;
-  file_size_ = end;
-  if (!write_at(end, std::string_view(&kEndOfFile, 1))) return false;
-  file_size_ = end + 1;
+  file_size_ = header_size_ + uint64_t{live} * record_size_ + 1;
+  dated_ = true;
+  drop_window();
+  if (!sync_folder(host)) return fail_io(errno);
   return true;
 }
 
@@ -392,7 +613,7 @@ bool Table::record_locked(int recno) const {
 }
 
 bool Table::commit() {
-  return ::fdatasync(fd_) == 0;
+  return ::fdatasync(fd_) == 0 || fail_io(errno);
 }
 
 }  // namespace dbf

@@ -3,12 +3,17 @@
 // other tools made (any field order and widths, FoxPro-style headers, with or without the
 // end-of-file marker), and refuses corrupt headers instead of reading out of bounds. Every write
 // goes to the file at once (pwrite), and the header's record count follows every append, so a
-// process killed after a write has lost nothing of it.
+// process killed after a write has lost nothing of it. A failed append leaves the file as it was
+// before it; a pack builds the packed table beside the old one and renames it over it, so a
+// process killed at any moment leaves the old table or the packed one, whole.
 //
-// Records are read through a shared read-only mapping of the file, which the kernel keeps coherent
-// with this process's writes and with other processes' writes to the same file. In shared use the
-// record count is read from the header each time, so other processes' appends show. Locks follow
-// the scheme of table_locks.h.
+// Records are read with pread into a window of the file's bytes, never through a mapping: a file
+// that another program cut short while this one holds it reads as a table of its new size (the
+// records past its end blank), never as a fault. The window serves only the scan that read it (a
+// locate, a skip, a go top) and follows this opener's own writes; every other access reads its
+// record anew. In shared use the record count is read from the header at each access (once per
+// scan, and again when the scan reaches it), so other processes' committed writes and appends
+// show at the next access. Locks follow the scheme of table_locks.h.
 #pragma once
 
 #include <cstdint>
@@ -46,10 +51,11 @@ class Table {
   static std::unique_ptr<Table> open(std::string_view path, bool shared, OpenFailure& why,
                                      int& os_code, bool read_only = false,
                                      std::string* reason = nullptr);
-  // Writes a new empty table with these fields (names upper-cased, offsets filled in). False when
-  // the fields are not valid (see `reason`) or the file cannot be written.
+  // Writes a new empty table with these fields (names upper-cased, offsets filled in) and this
+  // language driver mark in the header (0: none). False when the fields are not valid (see
+  // `reason`) or the file cannot be written.
   static bool create(std::string_view path, const std::vector<FieldDef>& fields,
-                     std::string* reason = nullptr);
+                     std::string* reason = nullptr, uint8_t language_driver = 0);
 
   const std::string& path() const { return path_; }
   bool shared() const { return shared_; }
@@ -73,7 +79,10 @@ class Table {
   // shared use the new record is locked unless this opener holds the file lock.
   int append_blank();
   AppendFailure append_failure() const { return append_failure_; }
-  // Removes deleted records and rewrites the file in place; needs exclusive, writable use.
+  // Removes deleted records: writes the live ones to a new file beside the table (its name with
+  // ".pack" added), flushes it, renames it over the table and flushes the folder; the table then
+  // goes on in the new file under the same locks. Needs exclusive, writable use. On failure the
+  // table is as it was (io_reason() tells why).
   bool pack();
 
   // Locks between openers. The scheme (table_locks.h): open-file-description byte-range locks
@@ -91,26 +100,46 @@ class Table {
   bool record_locked(int recno) const;
   // Flushes the file to disk.
   bool commit();
+  // The host's reason for the last failed file operation ("No space left on device").
+  std::string io_reason() const;
 
-  // The raw record bytes (deletion flag first), empty for a record that does not exist. The view
-  // lasts until the next call on the table.
+  // The raw record bytes (deletion flag first), empty for a record that does not exist or that
+  // the file no longer holds. The view lasts until the next call on the table.
   std::string_view record_bytes(int recno);
-  // Asks the processor to fetch, for a record a scan will reach soon, the bytes of the field read
-  // last: a scan then does not wait on memory for every record.
-  void prefetch(int recno) const;
+
+  // A scan over the records in direction `step` (1 or -1) runs between these two calls: records
+  // are then read ahead in growing chunks, which serve this scan only. end_scan() without a scan
+  // running changes nothing.
+  void begin_scan(int step);
+  void end_scan();
+  // The record count as last learnt, without reading the file (for a scan's loop).
+  int known_count() const { return static_cast<int>(count_); }
 
  private:
   Table() = default;
-  // Makes the mapping cover `size` bytes of the file (remapping with room to grow).
-  bool cover(uint64_t size);
-  // Learns the file's present size (another process may have appended).
+  // Learns the file's present size (another process may have appended or cut it).
   bool refresh_size();
+  // Reads up to `n` bytes at `offset`; `got` is short at the end of the file. False on an error.
+  bool read_at(uint64_t offset, char* out, size_t n, size_t& got);
   bool write_at(uint64_t offset, std::string_view bytes);
+  // Reads the window from record `recno` on (or up to it, scanning backwards); false when the file
+  // no longer holds that record.
+  bool fill_window(uint32_t recno, size_t bytes);
+  bool window_serves(uint32_t recno) const;
+  void drop_window();
+  // The file is shorter than the records this opener counts: count what it holds.
+  void shrunk();
+  // `count` less a last record an append has not finished (its deletion flag still the
+  // end-of-file byte).
+  uint32_t settled(uint32_t count);
   // Writes the record count and today's date into the header.
   bool write_header_count(uint32_t count);
   // Dates the header with today at the first change of this open.
   bool touch();
-  uint32_t header_count() const;
+  void today_bytes(char* out) const;
+  bool fail_io(int err);
+  // The pack's new file, written and flushed under this opener's use lock; -1 on failure.
+  int write_packed(const std::string& temp, uint32_t& live);
 
   std::string path_;
   int fd_ = -1;
@@ -119,13 +148,23 @@ class Table {
   std::vector<FieldDef> fields_;
   uint32_t header_size_ = 0;
   uint32_t record_size_ = 0;
-  uint32_t count_ = 0;      // exclusive use: the count this opener keeps up to date
-  uint64_t file_size_ = 0;  // bytes known to exist in the file
-  const char* map_ = nullptr;
-  uint64_t map_size_ = 0;  // bytes mapped (may run past the end of the file)
+  uint8_t version_ = kVersionDbase3;
+  // Exclusive use: the count this opener keeps up to date; shared use: the count read last.
+  uint32_t count_ = 0;
+  uint64_t file_size_ = 0;               // bytes known to exist in the file
+  uint32_t settled_count_ = UINT32_MAX;  // shared use: the header count last found settled
   bool dated_ = false;
-  int last_field_ = 0;   // the field read last, for prefetch()
   std::string scratch_;  // one field's stored form, as wide as the widest field
+  // Records win_first_ .. win_first_ + win_records_ - 1 as read (0: no window).
+  std::string window_;
+  uint32_t win_first_ = 0;
+  uint32_t win_records_ = 0;
+  uint64_t win_scan_ = 0;  // the scan that read the window
+  uint64_t scan_id_ = 0;   // counts scans begun
+  int scanning_ = 0;       // scans running (a condition may start another)
+  int scan_step_ = 1;
+  std::string one_;  // a record read on its own, outside a scan
+  int io_errno_ = 0;
   bool file_locked_ = false;
   std::vector<int> locked_records_;  // sorted
   AppendFailure append_failure_ = AppendFailure::None;

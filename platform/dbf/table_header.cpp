@@ -75,6 +75,10 @@ std::string parse_header(std::string_view file, uint64_t file_size, TableHeader&
     pos += kDescriptorSize;
   }
   if (out.fields.empty()) return "the table has no fields";
+  // A header filled to its end whose next byte is the terminator is one byte short: the
+  // terminator would be read as the first record's deletion flag.
+  if (pos == out.header_size && file.size() > pos && file[pos] == kHeaderEnd)
+    return fmt::format("the header length {} is one byte short of its terminator", out.header_size);
   if (static_cast<uint32_t>(offset) != out.record_size)
     return fmt::format("the record size {} does not match the fields ({})", out.record_size,
                        offset);
@@ -125,19 +129,25 @@ std::string check_new_fields(std::vector<FieldDef>& fields) {
   return {};
 }
 
+uint8_t year_byte(uint8_t version, int year) {
+  bool foxpro = version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5;
+  return static_cast<uint8_t>(std::clamp(year - (foxpro ? 2000 : 1900), 0, 255));
+}
+
 std::string build_header(const std::vector<FieldDef>& fields, uint32_t record_count, int year,
-                         int month, int day) {
+                         int month, int day, uint8_t language_driver) {
   size_t size = kPrefixSize + fields.size() * kDescriptorSize + 1;
   std::string h(size, '\0');
   int record_size = 1;
   for (const FieldDef& f : fields) record_size += f.length;
   h[0] = static_cast<char>(kVersionDbase3);
-  h[kDateOffset] = static_cast<char>(std::clamp(year - 1900, 0, 255));
+  h[kDateOffset] = static_cast<char>(year_byte(kVersionDbase3, year));
   h[kDateOffset + 1] = static_cast<char>(month);
   h[kDateOffset + 2] = static_cast<char>(day);
   put_u32(h.data() + kCountOffset, record_count);
   put_u16(h.data() + kHeaderSizeOffset, static_cast<uint16_t>(size));
   put_u16(h.data() + kRecordSizeOffset, static_cast<uint16_t>(record_size));
+  h[kLanguageDriverOffset] = static_cast<char>(language_driver);
   for (size_t i = 0; i < fields.size(); ++i) {
     char* d = h.data() + kPrefixSize + i * kDescriptorSize;
     const FieldDef& f = fields[i];

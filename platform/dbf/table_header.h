@@ -29,9 +29,11 @@ inline constexpr char kEndOfFile = 0x1A;   // after the last record
 inline constexpr char kLiveFlag = ' ';     // deletion flag of a live record
 inline constexpr char kDeletedFlag = '*';  // deletion flag of a record marked deleted
 inline constexpr size_t kCountOffset = 4;  // uint32 record count
-inline constexpr size_t kDateOffset = 1;   // three bytes: year - 1900, month, day
+inline constexpr size_t kDateOffset = 1;   // three bytes: year (see year_byte), month, day
 inline constexpr size_t kHeaderSizeOffset = 8;
 inline constexpr size_t kRecordSizeOffset = 10;
+inline constexpr size_t kLanguageDriverOffset = 29;     // the code page mark, 0 for none
+inline constexpr uint8_t kLanguageDriverArabic = 0x7E;  // Windows-1256
 inline constexpr int kMaxTextWidth = 254;
 inline constexpr int kMaxNumberWidth = 20;
 
@@ -44,7 +46,8 @@ struct TableHeader {
 };
 
 // Reads the header at the start of `file` (the whole file's bytes, or at least its header and the
-// size it claims). Returns an empty text when the header is sound, else what is wrong with it.
+// byte after it, which tells a header one byte short; `file_size` is the whole file's size).
+// Returns an empty text when the header is sound, else what is wrong with it.
 std::string parse_header(std::string_view file, uint64_t file_size, TableHeader& out);
 
 // Checks a field list for a new table (names, types, widths) and fills in the offsets; returns an
@@ -52,9 +55,13 @@ std::string parse_header(std::string_view file, uint64_t file_size, TableHeader&
 std::string check_new_fields(std::vector<FieldDef>& fields);
 
 // The header bytes of a new dBase III table with these fields (offsets filled in): the fixed part
-// dated `year`/`month`/`day`, the descriptors and the terminator.
+// dated `year`/`month`/`day` with the language driver mark, the descriptors and the terminator.
 std::string build_header(const std::vector<FieldDef>& fields, uint32_t record_count, int year,
-                         int month, int day);
+                         int month, int day, uint8_t language_driver = 0);
+
+// The year byte of the last-update date as the readers of each header flavour take it: Visual
+// FoxPro (0x30, 0x31, 0x32) and FoxPro 2 (0xF5) headers count from 2000, the dBase ones from 1900.
+uint8_t year_byte(uint8_t version, int year);
 
 // Little-endian integers as the format stores them.
 uint32_t get_u32(const char* p);

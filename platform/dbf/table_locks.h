@@ -9,6 +9,14 @@
 //   kRecordLockBase .. + kMaxRecords  the file lock: a write lock over every record byte, so it
 //                                  excludes every record lock of another opener and they it.
 // All locks of an open table go when it is closed.
+//
+// Locks belong to the file, not to its name. A pack writes the packed table to a new file beside
+// the old one, takes the use lock on the new file before anything else, and renames it over the
+// old name; the old file, and every lock on it, goes when the packer closes it. So an opener
+// checks, once it holds its use lock, that the name still gives the file it locked, and opens
+// again when it does not: an opener that met the old file in the moment of the rename then finds
+// the new one, still locked by the packer. Only exclusive use packs, so the only lock to carry
+// over is the packer's own use lock (its record and file locks are not taken on the file).
 #pragma once
 
 #include <sys/types.h>

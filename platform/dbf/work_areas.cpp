@@ -77,13 +77,21 @@ bool test(int n, Area& a, int r, const rt::Value& filter, const rt::Value& condi
 
 // The first record from `from` in direction `step` that passes; 0 when none does. The scan holds
 // its own references to the blocks, so a block that closes the area does not pull its own code
-// away while it runs.
+// away while it runs. The record count is read again only when the scan reaches the count it knew
+// (another process may have appended meanwhile); a read that finds the file shorter lowers it.
 int scan(int n, Area& a, int from, int step, const rt::Value& condition) {
-  constexpr int kPrefetchAhead = 8;
+  struct Scanning {
+    Area& a;
+    ~Scanning() {
+      if (a.table) a.table->end_scan();
+    }
+  } scanning{a};
+  a.table->begin_scan(step);
   const rt::Value filter = a.filter;
   const rt::Value held = condition;
-  for (int r = from; a.table && r >= 1 && r <= a.table->record_count(); r += step) {
-    a.table->prefetch(r + kPrefetchAhead * step);
+  a.table->record_count();
+  for (int r = from; a.table && r >= 1; r += step) {
+    if (r > a.table->known_count() && r > a.table->record_count()) break;
     if (test(n, a, r, filter, held)) return r;
   }
   return 0;

@@ -1,11 +1,16 @@
 // The run-time errors the engine raises for each failure, with and without an error block that
 // answers, and failures of the file layer and the lock calls made real through the fault seam.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
+#include "tests/dbf/child_process.h"
 #include "tests/dbf/table_fixture.h"
 
 namespace dbf_test {
@@ -115,6 +120,88 @@ TEST_F(EngineErrorsTest, FailuresOfTheFileLayerAndLocksAreRaised) {
     dbf::close_all();
     EXPECT_EQ(bytes(file_), before);
   }
+}
+
+// A write the host refuses, at each step where it can happen: the error names the host's reason,
+// the file is byte for byte as it was (a failed append cut back, its end-of-file marker in place;
+// a failed pack leaves the old table and no file of its own), and the table goes on working.
+struct RefusedWrite {
+  const char* name;
+  const char* op;  // the file layer's operation that fails
+  int nth;         // which call of it fails (1: the first)
+  std::function<void()> action;
+};
+
+TEST_F(EngineErrorsTest, RefusedWritesLeaveTheFileAsItWasAndSayWhy) {
+  const std::vector<RefusedWrite> cases = {
+      {"append: the record", "write", 1, [] { dbf::append_blank(); }},
+      {"append: the count after the record", "write", 2, [] { dbf::append_blank(); }},
+      {"append: the deletion flag after the count", "write", 3, [] { dbf::append_blank(); }},
+      {"field", "write", 1, [] { dbf::put("F_NAME", "changed"); }},
+      {"deletion mark", "write", 1, [] { dbf::delete_record(); }},
+      {"pack: the new file", "create", 1, [] { dbf::pack(); }},
+      {"pack: the records", "write", 1, [] { dbf::pack(); }},
+      {"pack: the count", "write", 2, [] { dbf::pack(); }},
+      {"pack: the rename", "rename", 1, [] { dbf::pack(); }},
+  };
+  const std::string reason = std::strerror(EIO);  // what the seam's refusal stands for
+  ASSERT_TRUE(dbf::use(file_));
+  ASSERT_TRUE(dbf::append_blank());
+  dbf::put("F_NAME", "second");
+  dbf::delete_record();
+  dbf::close_all();
+  const std::string before = bytes(file_);  // two records, the second marked deleted
+  const size_t record = 51;
+  for (const RefusedWrite& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_bytes(file_, before);
+    ASSERT_TRUE(dbf::use(file_));
+    int calls = 0;
+    rt::set_file_fault([&c, &calls](std::string_view op, std::string_view) {
+      return op == c.op && ++calls == c.nth;
+    });
+    {
+      ErrorRecorder rec;
+      EXPECT_THROW(c.action(), rt::ErrorThrown);
+      EXPECT_EQ(rec.last.gen_code, rt::kErrWrite);
+      EXPECT_NE(rec.last.description.text().find(reason), std::string::npos)
+          << rec.last.description.text();
+    }
+    rt::set_file_fault(nullptr);
+    EXPECT_EQ(bytes(file_), before);
+    EXPECT_FALSE(std::filesystem::exists(file_ + ".pack"));
+    // The table goes on: the next append is record 3 and lands whole.
+    ASSERT_TRUE(dbf::append_blank());
+    EXPECT_EQ(dbf::recno(), 3);
+    dbf::close_all();
+    std::string after = bytes(file_);
+    EXPECT_EQ(dbf::get_u32(after.data() + dbf::kCountOffset), 3u);
+    ASSERT_EQ(after.size(), before.size() + record);
+    EXPECT_EQ(after.substr(8, before.size() - 9), before.substr(8, before.size() - 9));
+    EXPECT_EQ(after.substr(before.size() - 1), std::string(record, ' ') + dbf::kEndOfFile);
+  }
+}
+
+// A real refusal of the host: the file may not grow past half of the next record, so the append
+// writes part of it and is refused. The file is cut back and the error says why.
+TEST_F(EngineErrorsTest, AnAppendCutShortByTheHostIsTakenBack) {
+  const std::string before = bytes(file_);
+  ChildProcess child([&](ChildProcess&) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = before.size() + 25;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || !dbf::use(file_)) return 10;
+    try {
+      dbf::append_blank();
+      return 11;
+    } catch (const rt::ErrorThrown& e) {
+      if (e.error.gen_code != rt::kErrWrite) return 12;
+      if (e.error.description.text().find(std::strerror(EFBIG)) == std::string::npos) return 13;
+    }
+    return dbf::record_count() == 1 ? 0 : 14;
+  });
+  EXPECT_EQ(child.join(), 0);
+  EXPECT_EQ(bytes(file_), before);
 }
 
 TEST_F(EngineErrorsTest, LockCallsThatFailReturnFalse) {

@@ -1,5 +1,6 @@
 // The file format: what the engine writes is a standard dBase III file, other tools' files open,
 // and corrupt headers are refused with an open error.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -174,6 +175,46 @@ TEST_F(TableFormatTest, LastUpdateDateFollowsChangesOnly) {
   EXPECT_EQ(b.substr(4), old.substr(4).replace(32 + 32 + 1 - 4 + 1, 3, "xyz"));
 }
 
+// The year byte of the last-update date as each header flavour's readers take it: python's dbf
+// and dbfread read a table the engine changed today as dated today, dBase and FoxPro alike.
+TEST_F(TableFormatTest, OtherToolsReadTheLastUpdateAsToday) {
+  if (std::system("/usr/bin/python3 -W ignore -c 'import dbf, dbfread' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-dbf or python3-dbfread is not installed";
+  int y, m, d;
+  rt::split_date(rt::today(), y, m, d);
+  const std::string today = fmt::format("{:04}-{:02}-{:02}", y, m, d);
+  std::string script = path("dates.py");
+  write_bytes(script,
+              "import dbf, dbfread, sys\n"
+              "t = dbf.Table(sys.argv[1])\n"
+              "t.open()\n"
+              "print(t.last_update, dbfread.DBF(sys.argv[1]).date)\n"
+              "t.close()\n");
+  for (Version v : {Version{0x03, 0}, Version{0x30, 263}}) {
+    SCOPED_TRACE(static_cast<int>(v.byte));
+    HandTable h;  // dated 2024-05-17
+    h.version = v.byte;
+    h.backlink = v.backlink;
+    h.fields = {{"A", 'C', 3, 0}, {"N", 'N', 4, 0}};
+    h.records = {" abc   1"};
+    std::string p = path("dated.dbf");
+    write_bytes(p, h.build());
+    for (bool by_append : {false, true}) {
+      ASSERT_TRUE(dbf::use(p));
+      if (by_append) {
+        ASSERT_TRUE(dbf::append_blank());
+      } else {
+        dbf::put("A", "xyz");
+      }
+      dbf::close_all();
+      std::string out = path("dates.txt");
+      ASSERT_EQ(
+          std::system(("/usr/bin/python3 -W ignore " + script + " " + p + " >" + out).c_str()), 0);
+      EXPECT_EQ(bytes(out), today + " " + today + "\n");
+    }
+  }
+}
+
 // A text wider than 255 keeps the high byte of its width in the decimals byte, as Clipper-style
 // tools write it.
 TEST_F(TableFormatTest, TextWiderThan255Bytes) {
@@ -232,6 +273,7 @@ TEST_F(CorruptHeaderTest, EveryCorruptHeaderIsAnOpenError) {
       {"record size not matching the fields", patched(good, 10, le16(11))},
       {"field of width 0", patched(good, 32 + 16, std::string(1, '\0'))},
       {"field without name", patched(good, 32, std::string(1, '\0'))},
+      {"header length one byte short", patched(good, 8, le16(96))},
   };
   for (const CorruptCase& c : cases) {
     SCOPED_TRACE(c.name);
