@@ -53,11 +53,12 @@ bool is_identifier(std::string_view s) {
 }  // namespace
 
 BrowseModel::BrowseModel(std::string alias, std::vector<BrowseColumn> columns, bool edit,
-                         QObject* parent)
+                         Handle form, QObject* parent)
     : QAbstractTableModel(parent),
       alias_(std::move(alias)),
       columns_(std::move(columns)),
-      edit_(edit) {}
+      edit_(edit),
+      form_(form) {}
 
 int BrowseModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(recnos_.size());
@@ -94,7 +95,9 @@ Qt::ItemFlags BrowseModel::flags(const QModelIndex& index) const {
 bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()) return false;
   bool written = false;
-  // Called from Qt's editor: a run-time error must not cross the event loop.
+  // Called from Qt's cell editor, which must outlive the write (an error box runs a loop), and a
+  // run-time error must not cross the event loop.
+  FormHold hold(form_);
   run_action([&] { written = write_cell(index.row(), index.column(), from_q(value.toString())); });
   if (written) {
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
@@ -148,7 +151,9 @@ const std::vector<std::string>& BrowseModel::row_cells(int row) const {
   constexpr size_t kMaxCachedRows = 4096;
   if (cells_.size() >= kMaxCachedRows) cells_.clear();
   std::vector<std::string> cells(columns_.size());
-  // Called while Qt paints: a run-time error must not cross the event loop.
+  // Called while Qt paints the grid, which must outlive the read, and a run-time error must not
+  // cross the event loop.
+  FormHold hold(form_);
   run_action([&] {
     GridArea area(alias_);
     if (!area.ok()) return;
@@ -185,9 +190,9 @@ int BrowseModel::row_of_recno(int recno) const {
   return it != recnos_.end() && *it == recno ? static_cast<int>(it - recnos_.begin()) : -1;
 }
 
-BrowseGrid::BrowseGrid(QWidget* parent, const BrowseDef& def)
+BrowseGrid::BrowseGrid(QWidget* parent, const BrowseDef& def, Handle form)
     : view_(new GridView(parent)),
-      model_(new BrowseModel(def.work_area, def.columns, def.edit, view_)) {
+      model_(new BrowseModel(def.work_area, def.columns, def.edit, form, view_)) {
   view_->setModel(model_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -18,7 +18,9 @@ namespace gui::detail {
 
 class BrowseModel : public QAbstractTableModel {
  public:
-  BrowseModel(std::string alias, std::vector<BrowseColumn> columns, bool edit, QObject* parent);
+  // `form` is the grid's form, held while the model runs program code (field expressions, writes).
+  BrowseModel(std::string alias, std::vector<BrowseColumn> columns, bool edit, Handle form,
+              QObject* parent);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,6 +49,7 @@ class BrowseModel : public QAbstractTableModel {
   std::string alias_;
   std::vector<BrowseColumn> columns_;
   bool edit_;
+  Handle form_;
   std::vector<int> recnos_;
   // Cells of the rows read since the last refresh, by row; Windows-1256, trailing blanks removed.
   mutable std::unordered_map<int, std::vector<std::string>> cells_;
@@ -63,7 +66,7 @@ class GridView : public QTableView {
 
 class BrowseGrid {
  public:
-  BrowseGrid(QWidget* parent, const BrowseDef& def);
+  BrowseGrid(QWidget* parent, const BrowseDef& def, Handle form);
   GridView* view() const { return view_; }
   BrowseModel* model() const { return model_; }
 

@@ -192,14 +192,13 @@ void define_button(std::string_view form_name, const ButtonDef& def) {
     if (f == nullptr) return;
     Control* ctl = detail::find_control(*f, name);
     if (ctl == nullptr) return;
-    Action action = ctl->action;  // the form may go while the action runs
-    detail::run_action(action);
+    detail::run_handler(handle, ctl->action);  // the button outlives its click
   });
 }
 
 void define_browse(std::string_view form_name, const BrowseDef& def) {
   Form& form = detail::defining_form(form_name);
-  auto* grid = new detail::BrowseGrid(form.client, def);
+  auto* grid = new detail::BrowseGrid(form.client, def, form.handle);
   QTableView* view = grid->view();
   // The grid's helper lives as long as its view.
   QObject::connect(view, &QObject::destroyed, [grid] { delete grid; });

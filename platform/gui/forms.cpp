@@ -109,8 +109,7 @@ void activate_forms(const std::vector<detail::Form*>& forms) {
   }
   for (Handle h : activation.forms) {
     if (detail::Form* f = detail::form_by_handle(h)) {
-      Action on_init = f->def.on_init;
-      detail::run_action(on_init);
+      detail::run_handler(h, f->def.on_init);
     }
   }
   if (!detail::exception_pending() && !activation.all_gone()) activation.loop.exec();

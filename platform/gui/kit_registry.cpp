@@ -18,6 +18,7 @@ constexpr Handle kHandleStep = 4;
 
 struct Registry {
   std::vector<std::unique_ptr<Form>> forms;
+  std::vector<std::unique_ptr<Form>> closed;  // closed, their objects waiting for their holds
   Form* defining = nullptr;
   Handle next_handle = kFirstHandle;
   std::exception_ptr pending;
@@ -31,6 +32,53 @@ Registry& registry() {
 
 bool same_name(std::string_view a, std::string_view b) {
   return rt::upper(rt::trim(a)) == rt::upper(rt::trim(b));
+}
+
+// A form open or closed but not freed yet, by handle.
+Form* any_form(Handle handle) {
+  if (Form* f = form_by_handle(handle)) return f;
+  for (auto& f : registry().closed) {
+    if (f->handle == handle) return f.get();
+  }
+  return nullptr;
+}
+
+bool window_within(const QWidget* inner, const QWidget* outer) {
+  for (const QWidget* w = inner; w != nullptr; w = w->parentWidget()) {
+    if (w == outer) return true;
+  }
+  return false;
+}
+
+// Whether the form's window must stay: a handler of it runs, or one of a closed form whose window
+// it owns (freeing the owner would free that window too).
+bool still_held(const Form& form) {
+  if (form.holds > 0) return true;
+  for (auto& other : registry().closed) {
+    if (other.get() != &form && other->holds > 0 && form.window != nullptr &&
+        window_within(other->window, form.window)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Frees the closed forms no handler holds. The windows go from the event loop: the handler whose
+// hold ended last is still returning through Qt's code of its menu, button or editor.
+void free_unheld() {
+  auto& closed = registry().closed;
+  std::vector<std::unique_ptr<Form>> freed;
+  for (auto it = closed.begin(); it != closed.end();) {
+    if (still_held(**it)) {
+      ++it;
+      continue;
+    }
+    freed.push_back(std::move(*it));
+    it = closed.erase(it);
+  }
+  for (auto& f : freed) {
+    if (f->window != nullptr) f->window->deleteLater();
+  }
 }
 
 }  // namespace
@@ -82,11 +130,19 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     Form* form = form_by_handle(handle);
     if (form == nullptr || form->released) return;
     if (form->def.on_close) {
-      run_action(form->def.on_close);
+      run_handler(handle, form->def.on_close);
     } else {
       queue_release(*form);
     }
   });
+}
+
+FormHold::FormHold(Handle form) : form_(any_form(form)) {
+  if (form_ != nullptr) ++form_->holds;
+}
+
+FormHold::~FormHold() {
+  if (form_ != nullptr && --form_->holds == 0) free_unheld();
 }
 
 bool Activation::all_gone() const {
@@ -184,47 +240,56 @@ void queue_release(Form& form) {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [handle] {
-        if (Form* f = form_by_handle(handle)) destroy_form(*f);
+        if (Form* f = form_by_handle(handle)) close_form(*f);
       },
       Qt::QueuedConnection);
 }
 
-void destroy_form(Form& form) {
+void close_form(Form& form) {
   Handle handle = form.handle;
   std::string name = form.name;
-  // Owned forms go first: every form with the main window, the children of a form with it.
+  // Owned forms go first: every form with the main window, the children of a form with it. By
+  // handle: closing one may close (or free) others.
+  std::vector<Handle> owned;
   for (Form* other : all_forms()) {
     if (other == &form) continue;
-    bool owned = form.def.kind == WindowKind::Main ||
-                 (other->def.kind == WindowKind::Child && same_name(other->def.parent, name));
-    if (owned) destroy_form(*other);
+    if (form.def.kind == WindowKind::Main ||
+        (other->def.kind == WindowKind::Child && same_name(other->def.parent, name))) {
+      owned.push_back(other->handle);
+    }
+  }
+  for (Handle h : owned) {
+    if (Form* other = form_by_handle(h)) close_form(*other);
   }
   Form* self = form_by_handle(handle);
   if (self == nullptr) return;  // gone meanwhile
   self->released = true;
-  run_action(self->def.on_release);
+  run_handler(handle, self->def.on_release);
   self = form_by_handle(handle);
   if (self == nullptr) return;
   if (self->clock_timer != nullptr) self->clock_timer->stop();
-  FormWindow* window = self->window;
   if (registry().defining == self) registry().defining = nullptr;
   auto& forms = registry().forms;
-  forms.erase(std::remove_if(forms.begin(), forms.end(),
-                             [&](const std::unique_ptr<Form>& f) { return f.get() == self; }),
-              forms.end());
-  if (window != nullptr) {
-    window->allow_close();
-    window->hide();
-    // Deferred: the form may be destroyed while one of its own events is still being handled.
-    window->deleteLater();
+  auto it = std::find_if(forms.begin(), forms.end(),
+                         [&](const std::unique_ptr<Form>& f) { return f.get() == self; });
+  registry().closed.push_back(std::move(*it));
+  forms.erase(it);
+  if (self->window != nullptr) {
+    self->window->allow_close();
+    self->window->hide();
   }
   for (Activation* a : registry().activations) {
     if (a->all_gone()) a->loop.quit();
   }
+  free_unheld();
 }
 
-void destroy_all_forms() {
-  while (!registry().forms.empty()) destroy_form(*registry().forms.front());
+void close_all_forms() {
+  while (!registry().forms.empty()) close_form(*registry().forms.front());
+}
+
+std::size_t closed_forms_waiting() {
+  return registry().closed.size();
 }
 
 void run_action(Action action) {
@@ -237,14 +302,19 @@ void run_action(Action action) {
   }
 }
 
+void run_handler(Handle form, Action action) {
+  if (!action || form_by_handle(form) == nullptr) return;
+  FormHold hold(form);
+  run_action(std::move(action));
+}
+
 bool events_enabled(const Form& form) {
   return !form.defining && !exception_pending();
 }
 
 void fire_change(const Form& form, const Control& control) {
-  if (!events_enabled(form) || !control.on_change) return;
-  Action action = control.on_change;  // the control may go while its action runs
-  run_action(action);
+  if (!events_enabled(form)) return;
+  run_handler(form.handle, control.on_change);
 }
 
 bool exception_pending() {

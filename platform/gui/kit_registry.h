@@ -1,6 +1,8 @@
 // The kit's registry of forms: every defined form with its window, its controls in creation
-// order, its menu and status bar; the running activations; the exception an action threw. Form
-// and control names are kept as defined and looked up without regard to case.
+// order, its menu and status bar; the closed forms whose objects still wait for their running
+// handlers; the running activations; the exception an action threw. Form and control names are
+// kept as defined and looked up without regard to case. A form's window, menus and controls are
+// never freed while one of its handlers (or one of a form its window owns) is still running.
 #pragma once
 
 #include <QEventLoop>
@@ -81,6 +83,22 @@ struct Form {
   QTimer* clock_timer = nullptr;
   bool defining = true;   // between define_window and end_window: no on-change
   bool released = false;  // the close is queued
+  int holds = 0;          // handlers of this form running now (FormHold)
+};
+
+// Keeps a form's objects (window, menus, controls) alive while one of its handlers runs: a form
+// closed meanwhile is hidden and gone by name at once, and freed only once its last hold ends,
+// from the event loop, whatever loops the handler ran in between. A handle of no form holds
+// nothing.
+class FormHold {
+ public:
+  explicit FormHold(Handle form);
+  ~FormHold();
+  FormHold(const FormHold&) = delete;
+  FormHold& operator=(const FormHold&) = delete;
+
+ private:
+  Form* form_;
 };
 
 // One running activation: its nested event loop ends when every one of its forms is gone.
@@ -109,14 +127,20 @@ std::vector<Form*> all_forms();  // in definition order
 
 // Queues the close of a form (and with the main window, of every form).
 void queue_release(Form& form);
-// Destroys a form now: its owned forms first, its release action, its waiting loops end.
-void destroy_form(Form& form);
-void destroy_all_forms();
+// Closes a form now: its owned forms first, its release action; then it is hidden, gone by name
+// and handle, and its waiting loops end. Its objects are freed once no handler holds them.
+void close_form(Form& form);
+void close_all_forms();
+// Closed forms whose objects are not freed yet (their handlers still run).
+std::size_t closed_forms_waiting();
 
 // Runs an action the way every event does: whatever it throws is kept and ends every running
 // activation, so no exception crosses Qt's event loop. The action is taken by value: the form
-// that holds it may be destroyed while it runs.
+// that holds it may be closed while it runs.
 void run_action(Action action);
+// Runs a handler of a form: the form is held while it runs (FormHold). An unknown handle (a form
+// closed before its event came) runs nothing.
+void run_handler(Handle form, Action action);
 // Whether on-change actions may run for this form now.
 bool events_enabled(const Form& form);
 void fire_change(const Form& form, const Control& control);

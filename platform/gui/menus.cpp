@@ -72,8 +72,10 @@ void define_menu_item(std::string_view caption, Action action) {
   QAction* item = definition().popups.empty()
                       ? form.window->menuBar()->addAction(detail::to_q(caption))
                       : definition().popups.back()->addAction(detail::to_q(caption));
-  QObject::connect(item, &QAction::triggered, item,
-                   [action = std::move(action)] { detail::run_action(action); });
+  // The form is held while the item's action runs: its menus must outlive their own click.
+  QObject::connect(
+      item, &QAction::triggered, item,
+      [owner = form.handle, action = std::move(action)] { detail::run_handler(owner, action); });
 }
 
 void define_separator() {

@@ -12,9 +12,9 @@ namespace gui {
 namespace detail {
 namespace {
 
-MessageHook& hook_slot() {
-  static MessageHook hook;
-  return hook;
+MessageWatcher& watcher() {
+  static MessageWatcher w;
+  return w;
 }
 
 std::vector<test::MessageRecord>& unscripted() {
@@ -24,8 +24,8 @@ std::vector<test::MessageRecord>& unscripted() {
 
 }  // namespace
 
-void set_message_hook(MessageHook hook) {
-  hook_slot() = std::move(hook);
+void set_message_watcher(MessageWatcher w) {
+  watcher() = std::move(w);
 }
 
 bool headless() {
@@ -54,9 +54,9 @@ test::Answer show_box(const char* kind, std::string_view text, std::string_view 
                       QMessageBox::Icon icon, bool question) {
   detail::ensure_application();
   std::string t(title), x(text);
-  if (detail::hook_slot()) return detail::hook_slot()(kind, t, x);
+  const detail::MessageWatcher& watcher = detail::watcher();
   test::Answer fallback = question ? test::Answer::No : test::Answer::Ok;
-  if (detail::headless()) {
+  if (!watcher.opened && detail::headless()) {
     detail::record_unscripted({kind, t, x, fallback});
     return fallback;
   }
@@ -64,9 +64,14 @@ test::Answer show_box(const char* kind, std::string_view text, std::string_view 
                   question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (question) box.setDefaultButton(QMessageBox::Yes);
+  if (watcher.opened) watcher.opened({kind, t, x, fallback}, &box);
   int pressed = box.exec();
-  if (!question) return test::Answer::Ok;
-  return pressed == QMessageBox::Yes ? test::Answer::Yes : test::Answer::No;
+  test::Answer answer = !question                     ? test::Answer::Ok
+                        : pressed == QMessageBox::Yes ? test::Answer::Yes
+                                                      : test::Answer::No;
+  // The watcher may have gone while the box was up (its scenario ended).
+  if (detail::watcher().closed) detail::watcher().closed(answer);
+  return answer;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Message boxes of the GUI kit. Texts and titles are Windows-1256. A box blocks with its own event
-// loop; under the test driver (or on the offscreen platform) no box is shown: the driver records
-// the box and supplies the answer.
+// loop. Under the test driver the box is shown (on the offscreen platform too) and the driver
+// answers it with a key press; on a screenless platform without the driver no box is shown, it is
+// recorded and answered OK (No for a question).
 #pragma once
 
 #include <string_view>

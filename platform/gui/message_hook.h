@@ -1,5 +1,6 @@
-// The seam between the kit's message boxes and the test driver: while a hook is installed no box
-// is shown and the hook answers it.
+// The seam between the kit's message boxes and the test driver: while a watcher is installed
+// every box is shown for real (on a screenless platform too) and answered by the keys the driver
+// presses; the watcher hears of each box before its loop starts and of the answer it gave.
 #pragma once
 
 #include <functional>
@@ -7,12 +8,17 @@
 
 #include "platform/gui/test_driver.h"
 
+class QMessageBox;
+
 namespace gui::detail {
 
-using MessageHook = std::function<test::Answer(const std::string& kind, const std::string& title,
-                                               const std::string& text)>;
-void set_message_hook(MessageHook hook);
-// True on a platform without a screen (offscreen tests), where a box could never be answered.
+struct MessageWatcher {
+  std::function<void(const test::MessageRecord& shown, QMessageBox* box)> opened;
+  std::function<void(test::Answer answer)> closed;
+};
+void set_message_watcher(MessageWatcher watcher);
+// True on a platform without a screen (offscreen tests), where a box no driver answers could
+// never be answered.
 bool headless();
 void record_unscripted(test::MessageRecord record);
 

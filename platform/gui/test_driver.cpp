@@ -11,10 +11,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/gui/browse_grid.h"
@@ -32,6 +38,9 @@ namespace {
 constexpr int kStepGapMs = 2;
 constexpr int kWatchdogTickMs = 100;
 constexpr std::chrono::milliseconds kDefaultWatchdog{20000};
+// One notch of a mouse wheel, and how many notches scrolling to a row may take at most.
+constexpr int kWheelNotch = 120;
+constexpr int kMaxWheelNotches = 1000;
 
 struct StepFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -60,28 +69,142 @@ W* widget_of(const std::string& form, const std::string& control) {
   return w;
 }
 
-void send_key(QWidget* target, int key, const QString& text = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(target, &release);
-}
-
-// Types key by key, so the widget's own rules (validator, length, read-only) apply.
-void type_into(QLineEdit* edit, const QString& text, bool clear) {
-  edit->setFocus(Qt::OtherFocusReason);
-  if (clear) {
-    edit->selectAll();
-    send_key(edit, Qt::Key_Delete);
+// The keys an operator presses, as the window system delivers them: a shortcut override first,
+// then the press and the release, to the widget that has the keyboard.
+void press_key(QWidget* target, Qt::Key key, const QString& text = {},
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QPointer<QWidget> guard(target);
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QSpontaneKeyEvent::setSpontaneous(&press);
+  if (!qt_sendShortcutOverrideEvent(target, press.timestamp(), key, modifiers, text)) {
+    QApplication::sendEvent(target, &press);
   }
-  for (char32_t cp : text.toUcs4()) send_key(edit, 0, QString::fromUcs4(&cp, 1));
+  if (guard.isNull()) return;  // the key closed what it was typed into
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QSpontaneKeyEvent::setSpontaneous(&release);
+  QApplication::sendEvent(target, &release);
 }
 
-void mouse(QWidget* target, QEvent::Type type, QPoint at) {
-  QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
-                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &event);
+// The key of a typed character: letters and digits by their own key, others (Arabic letters) by
+// their code point, as the window system reports them.
+Qt::Key key_of(char32_t cp) {
+  if (cp >= 'a' && cp <= 'z') return static_cast<Qt::Key>(Qt::Key_A + (cp - 'a'));
+  if (cp < 0x80) return static_cast<Qt::Key>(cp);
+  QString upper = QString::fromUcs4(&cp, 1).toUpper();
+  return static_cast<Qt::Key>(upper.toUcs4().value(0, cp));
+}
+
+void click_at(QWidget* target, QPoint at) {
+  QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The widget of the window that has the keyboard focus; a click must have given it.
+QWidget* keyboard_target(QWidget* expected, const std::string& what) {
+  QWidget* focus = expected->window()->focusWidget();
+  if (focus != expected && (focus == nullptr || focus->focusProxy() != expected) &&
+      expected->focusProxy() != focus) {
+    throw StepFailure("the click did not give " + what + " the keyboard focus");
+  }
+  return focus;
+}
+
+// Clicks into a text box and types key by key, so the box's own rules (validator, length,
+// read-only) apply; `clear` selects everything typed before (Ctrl+A) and deletes it first.
+void type_keys(QWidget* edit, const QString& text, bool clear, const std::string& what) {
+  QWidget* target = keyboard_target(edit, what);
+  if (clear) {
+    press_key(target, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    press_key(target, Qt::Key_Backspace);
+  }
+  for (char32_t cp : text.toUcs4()) press_key(target, key_of(cp), QString::fromUcs4(&cp, 1));
+}
+
+// Turns the mouse wheel over a scrolled view until `visible` holds; false when it never does.
+template <typename Visible>
+bool wheel_until(QAbstractScrollArea* area, Visible visible) {
+  QWidget* port = area->viewport();
+  for (int notches = 0; !visible(); ++notches) {
+    if (notches == kMaxWheelNotches) return false;
+    QScrollBar* bar = area->verticalScrollBar();
+    int before = bar->value();
+    // Down the list when the wanted row lies below what is shown.
+    bool down = visible.below();
+    QPoint at = port->rect().center();
+    QWheelEvent wheel(at, port->mapToGlobal(at), QPoint(),
+                      QPoint(0, down ? -kWheelNotch : kWheelNotch), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(port, &wheel);
+    if (bar->value() == before) return visible();
+  }
+  return true;
+}
+
+// Whether a row of an item view is shown from its top to its bottom in the viewport (it may be
+// wider), and on which side it lies.
+struct RowShown {
+  QAbstractItemView* view;
+  QModelIndex index;
+  bool operator()() const {
+    QRect row = view->visualRect(index);
+    QRect port = view->viewport()->rect();
+    return row.top() >= port.top() && row.bottom() <= port.bottom();
+  }
+  bool below() const { return view->visualRect(index).top() >= view->viewport()->rect().top(); }
+};
+
+// The centre of the shown part of a row's cell in the view's viewport, after scrolling it into
+// view with the wheel.
+QPoint cell_centre(QAbstractItemView* view, const QModelIndex& index, const std::string& what) {
+  if (!wheel_until(view, RowShown{view, index})) {
+    throw StepFailure(what + " cannot be scrolled into view");
+  }
+  QRect shown = view->visualRect(index).intersected(view->viewport()->rect());
+  if (shown.isEmpty()) throw StepFailure(what + " is not shown");
+  return shown.center();
+}
+
+QAction* action_by_caption(const QList<QAction*>& actions, const UserText& caption) {
+  for (QAction* a : actions) {
+    if (!a->isSeparator() && a->text() == q(caption)) return a;
+  }
+  throw StepFailure("menu caption not found: " + caption.utf8);
+}
+
+// The popup menu a path of captions leads to on a form's menu bar (the bar's own actions for an
+// empty path), and the entry a caption names in it.
+struct MenuPlace {
+  QMenu* menu = nullptr;  // null for the menu bar
+  QAction* entry = nullptr;
+};
+
+MenuPlace menu_place(const std::string& form, const std::vector<UserText>& path, size_t depth) {
+  QMenuBar* bar = form_of(form).window->menuBar();
+  MenuPlace place;
+  QList<QAction*> actions = bar->actions();
+  for (size_t i = 0; i <= depth; ++i) {
+    place.entry = action_by_caption(actions, path[i]);
+    if (i == depth) break;
+    place.menu = place.entry->menu();
+    if (place.menu == nullptr) throw StepFailure("not a popup: " + path[i].utf8);
+    actions = place.menu->actions();
+  }
+  if (!place.entry->isEnabled()) throw StepFailure("menu entry disabled: " + path[depth].utf8);
+  return place;
+}
+
+// The section of a date picker that holds a part of the date, and that part of a date.
+int date_part(QDateTimeEdit::Section section, const QDate& d) {
+  switch (section) {
+    case QDateTimeEdit::YearSection:
+      return d.year();
+    case QDateTimeEdit::MonthSection:
+      return d.month();
+    case QDateTimeEdit::DaySection:
+      return d.day();
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -92,6 +215,7 @@ struct Scenario::Impl {
     bool is_answer = false;
     Answer answer = Answer::Ok;
     std::function<void()> run;
+    std::function<bool()> ready;  // the step waits until this holds (what it acts on is shown)
   };
   struct Running {
     size_t loops_at_start;
@@ -103,30 +227,45 @@ struct Scenario::Impl {
   bool aborted = false;
   std::vector<std::string> failures;
   std::vector<MessageRecord> messages;
+  std::vector<size_t> boxes_open;  // indexes into messages, innermost last
+  QPointer<QMessageBox> box;       // the innermost box shown now
   std::vector<Running> running;
   std::chrono::milliseconds watchdog_limit = kDefaultWatchdog;
   QElapsedTimer since_progress;
   std::uint64_t generation = 0;
 
-  void add(std::string what, std::function<void()> run) {
-    steps.push_back({std::move(what), false, Answer::Ok, std::move(run)});
+  void add(std::string what, std::function<void()> run, std::function<bool()> ready = {}) {
+    steps.push_back({std::move(what), false, Answer::Ok, std::move(run), std::move(ready)});
   }
 
   std::string step_name(size_t index) const {
     return "step " + std::to_string(index + 1) + " (" + steps[index].what + ")";
   }
 
+  // Loops running now: activations and message boxes.
+  size_t loops() const { return detail::activations().size() + boxes_open.size(); }
+
   void schedule();
   void tick();
+  void answer_box(size_t index);
   void fail(const std::string& why);
   void watchdog();
-  Answer on_message(const std::string& kind, const std::string& title, const std::string& text);
+  void box_opened(const MessageRecord& shown, QMessageBox* shown_box);
+  void box_closed(Answer answer);
 };
 
 namespace {
 
 Scenario::Impl* g_active = nullptr;
 std::uint64_t g_generation = 0;
+
+// Closes a box no step answers, as an operator's Escape does.
+void dismiss(QMessageBox* box) {
+  QPointer<QMessageBox> guard(box);
+  QTimer::singleShot(0, box, [guard] {
+    if (guard) press_key(guard, Qt::Key_Escape);
+  });
+}
 
 }  // namespace
 
@@ -140,26 +279,47 @@ void Scenario::Impl::schedule() {
 void Scenario::Impl::tick() {
   if (aborted || next >= steps.size()) return;
   // The queued work of the last step (a release) is done first, and the innermost activation,
-  // once its forms are all gone, returns before another step runs.
+  // once its forms are all gone, returns before another step runs (unless a box is up inside it).
   QCoreApplication::sendPostedEvents();
-  if (!detail::activations().empty() && detail::activations().back()->all_gone()) {
+  if (!box && !detail::activations().empty() && detail::activations().back()->all_gone()) {
     schedule();
     return;
   }
-  // Inside a step that has not opened a form of its own (it processes events, or a box is up),
-  // the next step waits for it to finish.
-  if (!running.empty() && detail::activations().size() <= running.back().loops_at_start) {
+  // Inside a step that has not opened a form or a box of its own (it processes events), the next
+  // step waits for it to finish.
+  if (!running.empty() && loops() <= running.back().loops_at_start) {
     schedule();
     return;
   }
-  size_t index = next++;
+  size_t index = next;
+  if (steps[index].is_answer) {
+    ++next;
+    schedule();
+    answer_box(index);
+    return;
+  }
+  if (box) {
+    fail(step_name(index) + ": a message box is open: " + messages[boxes_open.back()].kind);
+    dismiss(box);
+    return;
+  }
+  if (steps[index].ready) {
+    bool ready = false;
+    try {
+      ready = steps[index].ready();
+    } catch (const StepFailure& e) {
+      fail(step_name(index) + ": " + e.what());
+      return;
+    }
+    if (!ready) {
+      schedule();  // the watchdog ends a wait that never ends
+      return;
+    }
+  }
+  ++next;
   since_progress.restart();
   schedule();  // before the step runs, so the next one runs inside a loop this one starts
-  if (steps[index].is_answer) {
-    fail(step_name(index) + ": no message box was open");
-    return;
-  }
-  running.push_back({detail::activations().size()});
+  running.push_back({loops()});
   try {
     steps[index].run();
   } catch (const StepFailure& e) {
@@ -173,6 +333,27 @@ void Scenario::Impl::tick() {
   running.pop_back();
   ++done;
   since_progress.restart();
+}
+
+// Answers the box that is up with the operator's key: Enter for OK and for Yes (the default
+// button), Escape for No.
+void Scenario::Impl::answer_box(size_t index) {
+  if (!box) {
+    fail(step_name(index) + ": no message box was open");
+    return;
+  }
+  since_progress.restart();
+  QPointer<QMessageBox> shown = box;
+  Answer wanted = steps[index].answer;
+  bool question = messages[boxes_open.back()].kind == "MSGYESNO";
+  Qt::Key key = question && wanted == Answer::No ? Qt::Key_Escape : Qt::Key_Return;
+  QWidget* target = shown->focusWidget() != nullptr ? shown->focusWidget() : shown.data();
+  press_key(target, key);
+  ++done;
+  if (shown && shown->isVisible()) {
+    fail(step_name(index) + ": the message box did not close on the key");
+    dismiss(shown);
+  }
 }
 
 void Scenario::Impl::fail(const std::string& why) {
@@ -190,7 +371,8 @@ void Scenario::Impl::watchdog() {
   since_progress.restart();
   if (aborted) {
     // Released forms did not end the run: take them down directly.
-    detail::destroy_all_forms();
+    if (box) dismiss(box);
+    detail::close_all_forms();
     detail::end_all_loops();
     return;
   }
@@ -199,24 +381,30 @@ void Scenario::Impl::watchdog() {
   } else {
     fail("watchdog: the program did not end after the last step");
   }
+  if (box) dismiss(box);
 }
 
-Answer Scenario::Impl::on_message(const std::string& kind, const std::string& title,
-                                  const std::string& text) {
-  Answer fallback = kind == "MSGYESNO" ? Answer::No : Answer::Ok;
-  if (!aborted && next < steps.size() && steps[next].is_answer) {
-    Answer answer = steps[next].answer;
-    if (kind != "MSGYESNO" && answer != Answer::Ok) answer = Answer::Ok;
-    ++next;
-    ++done;
-    since_progress.restart();
-    messages.push_back({kind, title, text, answer});
-    return answer;
+void Scenario::Impl::box_opened(const MessageRecord& shown, QMessageBox* shown_box) {
+  messages.push_back(shown);
+  boxes_open.push_back(messages.size() - 1);
+  box = shown_box;
+  since_progress.restart();
+  if (!aborted && next < steps.size() && steps[next].is_answer) return;
+  fail("message box without an answer step: " + shown.kind + " \"" +
+       detail::to_q(shown.title).toStdString() + "\" \"" + detail::to_q(shown.text).toStdString() +
+       "\"");
+  dismiss(shown_box);
+}
+
+void Scenario::Impl::box_closed(Answer answer) {
+  if (boxes_open.empty()) return;
+  messages[boxes_open.back()].answer = answer;
+  boxes_open.pop_back();
+  box = nullptr;
+  if (!boxes_open.empty()) {
+    // An outer box is up again: the innermost QMessageBox alive is the active modal one.
+    box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   }
-  messages.push_back({kind, title, text, fallback});
-  fail("message box without an answer step: " + kind + " \"" + detail::to_q(title).toStdString() +
-       "\" \"" + detail::to_q(text).toStdString() + "\"");
-  return fallback;
 }
 
 Scenario::Scenario() : impl_(std::make_unique<Impl>()) {}
@@ -224,38 +412,57 @@ Scenario::~Scenario() {
   if (g_active == impl_.get()) g_active = nullptr;
 }
 
-Scenario& Scenario::choose_menu(std::string form, std::vector<UserText> path) {
-  std::string what = "menu";
-  for (const UserText& p : path) what += " > " + p.utf8;
-  impl_->add(what, [form, path] {
-    detail::Form& f = form_of(form);
-    QList<QAction*> actions = f.window->menuBar()->actions();
-    for (size_t i = 0; i < path.size(); ++i) {
-      QAction* found = nullptr;
-      for (QAction* a : actions) {
-        if (!a->isSeparator() && a->text() == q(path[i])) {
-          found = a;
-          break;
-        }
-      }
-      if (found == nullptr) throw StepFailure("menu caption not found: " + path[i].utf8);
-      if (!found->isEnabled()) throw StepFailure("menu entry disabled: " + path[i].utf8);
-      bool last = i + 1 == path.size();
-      if (!last) {
-        if (found->menu() == nullptr) throw StepFailure("not a popup: " + path[i].utf8);
-        actions = found->menu()->actions();
-      } else {
-        if (found->menu() != nullptr) throw StepFailure("a popup, not an item: " + path[i].utf8);
-        found->trigger();
-      }
-    }
+Scenario& Scenario::choose_menu(std::string form, std::vector<UserText> path, MenuInput input) {
+  if (path.empty()) return *this;
+  std::string shown_path;
+  for (const UserText& p : path) shown_path += " > " + p.utf8;
+  // The caption on the menu bar is clicked; then each popup on the way is opened and the item
+  // chosen, by the mouse or by the arrow keys and Enter, once the popup that holds it is shown.
+  impl_->add("menu" + shown_path + ": click " + path[0].utf8 + " on the menu bar", [form, path] {
+    QMenuBar* bar = form_of(form).window->menuBar();
+    MenuPlace place = menu_place(form, path, 0);
+    bool popup = place.entry->menu() != nullptr;
+    if (path.size() == 1 && popup) throw StepFailure("a popup, not an item: " + path[0].utf8);
+    if (path.size() > 1 && !popup) throw StepFailure("not a popup: " + path[0].utf8);
+    click_at(bar, bar->actionGeometry(place.entry).center());
   });
+  for (size_t depth = 1; depth < path.size(); ++depth) {
+    bool last = depth + 1 == path.size();
+    auto shown = [form, path, depth] {
+      QMenu* menu = menu_place(form, path, depth - 1).entry->menu();
+      return menu != nullptr && menu->isVisible();
+    };
+    impl_->add(
+        "menu" + shown_path + ": " + (input == MenuInput::Keys ? "keys to " : "click ") +
+            path[depth].utf8,
+        [form, path, depth, last, input] {
+          MenuPlace place = menu_place(form, path, depth);
+          bool popup = place.entry->menu() != nullptr;
+          if (last && popup) throw StepFailure("a popup, not an item: " + path[depth].utf8);
+          if (!last && !popup) throw StepFailure("not a popup: " + path[depth].utf8);
+          QMenu* menu = place.menu;
+          if (input == MenuInput::Mouse) {
+            click_at(menu, menu->actionGeometry(place.entry).center());
+            return;
+          }
+          // Down from the top until the entry is the active one, then Enter.
+          for (int i = 0; menu->activeAction() != place.entry; ++i) {
+            if (i > menu->actions().size())
+              throw StepFailure("the keys never reach " + path[depth].utf8);
+            press_key(menu, Qt::Key_Down);
+          }
+          press_key(menu, Qt::Key_Return);
+        },
+        shown);
+  }
   return *this;
 }
 
 Scenario& Scenario::type(std::string form, std::string control, UserText text, bool clear) {
   impl_->add("type into " + control, [form, control, text, clear] {
-    type_into(widget_of<QLineEdit>(form, control), q(text), clear);
+    QLineEdit* edit = widget_of<QLineEdit>(form, control);
+    click_at(edit, edit->rect().center());
+    type_keys(edit, q(text), clear, control);
   });
   return *this;
 }
@@ -263,7 +470,13 @@ Scenario& Scenario::type(std::string form, std::string control, UserText text, b
 Scenario& Scenario::tick(std::string form, std::string control, bool on) {
   impl_->add("tick " + control, [form, control, on] {
     QCheckBox* box = widget_of<QCheckBox>(form, control);
-    if (box->isChecked() != on) box->click();
+    if (box->isChecked() == on) return;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    click_at(box, indicator.center());
+    if (box->isChecked() != on) throw StepFailure("the click did not change " + control);
   });
   return *this;
 }
@@ -274,8 +487,8 @@ Scenario& Scenario::pick(std::string form, std::string control, int index) {
     if (index < 1 || index > list->count()) {
       throw StepFailure("no item " + std::to_string(index) + " in " + control);
     }
-    list->setFocus(Qt::OtherFocusReason);
-    list->setCurrentRow(index - 1, QItemSelectionModel::ClearAndSelect);
+    QModelIndex item = list->model()->index(index - 1, 0);
+    click_at(list->viewport(), cell_centre(list, item, "item " + std::to_string(index)));
   });
   return *this;
 }
@@ -284,16 +497,35 @@ Scenario& Scenario::pick_date(std::string form, std::string control, rt::Date da
   impl_->add("pick a date in " + control, [form, control, date] {
     int y = 0, m = 0, d = 0;
     rt::split_date(date, y, m, d);
-    widget_of<QDateEdit>(form, control)->setDate(QDate(y, m, d));
+    QDate wanted(y, m, d);
+    QDateEdit* picker = widget_of<QDateEdit>(form, control);
+    QLineEdit* edit = picker->findChild<QLineEdit*>();
+    if (edit == nullptr) throw StepFailure(control + " has no text to click into");
+    // Into the first part of the date; then each part in turn (Tab), stepped with the arrow keys.
+    constexpr int kFirstCharacter = 4;
+    click_at(edit, QPoint(kFirstCharacter, edit->height() / 2));
+    QWidget* target = keyboard_target(edit, control);
+    for (int section = 0; section < picker->sectionCount(); ++section) {
+      if (section > 0) press_key(target, Qt::Key_Tab);
+      QDateTimeEdit::Section part = picker->currentSection();
+      if (part != picker->sectionAt(section)) {
+        throw StepFailure("the keys did not reach part " + std::to_string(section + 1) + " of " +
+                          control);
+      }
+      int steps = date_part(part, wanted) - date_part(part, picker->date());
+      for (int i = 0; i < std::abs(steps); ++i)
+        press_key(target, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+    }
+    if (picker->date() != wanted) throw StepFailure(control + " does not show the date picked");
   });
   return *this;
 }
 
 Scenario& Scenario::click(std::string form, std::string control) {
   impl_->add("click " + control, [form, control] {
-    QPushButton* button = widget_of<QPushButton>(form, control);
-    if (!button->isEnabled()) throw StepFailure("button " + control + " is disabled");
-    button->click();
+    QWidget* widget = widget_of<QWidget>(form, control);
+    if (!widget->isEnabled()) throw StepFailure(control + " is disabled");
+    click_at(widget, widget->rect().center());
   });
   return *this;
 }
@@ -305,10 +537,7 @@ Scenario& Scenario::select_row(std::string form, std::string control, int row) {
       throw StepFailure("no row " + std::to_string(row) + " in " + control);
     }
     QModelIndex index = view->model()->index(row - 1, 0);
-    view->scrollTo(index);
-    QPoint at = view->visualRect(index).center();
-    mouse(view->viewport(), QEvent::MouseButtonPress, at);
-    mouse(view->viewport(), QEvent::MouseButtonRelease, at);
+    click_at(view->viewport(), cell_centre(view, index, "row " + std::to_string(row)));
   });
   return *this;
 }
@@ -324,13 +553,12 @@ Scenario& Scenario::edit_cell(std::string form, std::string control, int row, in
       throw StepFailure("no cell " + std::to_string(row) + "," + std::to_string(column));
     }
     QModelIndex index = model->index(row - 1, column - 1);
-    view->scrollTo(index);
-    QPoint at = view->visualRect(index).center();
     QWidget* port = view->viewport();
-    mouse(port, QEvent::MouseButtonPress, at);
-    mouse(port, QEvent::MouseButtonRelease, at);
-    mouse(port, QEvent::MouseButtonDblClick, at);
-    mouse(port, QEvent::MouseButtonRelease, at);
+    QPoint at = cell_centre(view, index, "the cell");
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(port, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at);
     auto* grid = dynamic_cast<detail::GridView*>(view);
     if (grid == nullptr || !grid->editing()) {
       throw StepFailure("the cell did not open an editor");
@@ -340,8 +568,27 @@ Scenario& Scenario::edit_cell(std::string form, std::string control, int row, in
       if (e->isVisible()) editor = e;
     }
     if (editor == nullptr) throw StepFailure("no cell editor found");
-    type_into(editor, q(text), true);
-    send_key(editor, confirm ? Qt::Key_Return : Qt::Key_Escape);
+    type_keys(editor, q(text), true, "the cell editor");
+    press_key(keyboard_target(editor, "the cell editor"),
+              confirm ? Qt::Key_Return : Qt::Key_Escape);
+  });
+  return *this;
+}
+
+Scenario& Scenario::press(std::string form, std::string control, int key) {
+  impl_->add("press a key in " + control, [form, control, key] {
+    QWidget* widget = widget_of<QWidget>(form, control);
+    press_key(keyboard_target(widget, control), static_cast<Qt::Key>(key));
+  });
+  return *this;
+}
+
+Scenario& Scenario::type_focused(std::string form, UserText text, int then) {
+  impl_->add("type into the focus of " + form, [form, text, then] {
+    QWidget* focus = form_of(form).window->focusWidget();
+    if (focus == nullptr) throw StepFailure("nothing in " + form + " has the keyboard focus");
+    type_keys(focus, q(text), true, "the focus of " + form);
+    if (then != 0) press_key(focus, static_cast<Qt::Key>(then));
   });
   return *this;
 }
@@ -349,13 +596,17 @@ Scenario& Scenario::edit_cell(std::string form, std::string control, int row, in
 Scenario& Scenario::answer(Answer answer) {
   const char* names[] = {"Ok", "Yes", "No"};
   impl_->steps.push_back(
-      {std::string("answer ") + names[static_cast<int>(answer)], true, answer, nullptr});
+      {std::string("answer ") + names[static_cast<int>(answer)], true, answer, nullptr, nullptr});
   return *this;
 }
 
 Scenario& Scenario::close_window(std::string form) {
-  impl_->add("close " + form + " through the window system",
-             [form] { form_of(form).window->close(); });
+  impl_->add("close " + form + " through the window system", [form] {
+    // What the window system sends for the caption's close button or Alt+F4.
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::sendEvent(form_of(form).window, &close);
+  });
   return *this;
 }
 
@@ -374,15 +625,17 @@ Scenario& Scenario::check(std::function<void()> fn, std::string what) {
 
 void Scenario::run(const std::function<void()>& entry) {
   detail::ensure_application();
+  // Menus open at once, without an animation to wait for.
+  QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+  QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
   Impl* impl = impl_.get();
   Impl* previous = g_active;
   g_active = impl;
   impl->generation = ++g_generation;
   impl->since_progress.start();
-  detail::set_message_hook(
-      [impl](const std::string& kind, const std::string& title, const std::string& text) {
-        return impl->on_message(kind, title, text);
-      });
+  detail::set_message_watcher(
+      {[impl](const MessageRecord& shown, QMessageBox* box) { impl->box_opened(shown, box); },
+       [impl](Answer answer) { impl->box_closed(answer); }});
   QTimer watchdog;
   QObject::connect(&watchdog, &QTimer::timeout, [impl] { impl->watchdog(); });
   watchdog.start(kWatchdogTickMs);
@@ -394,7 +647,7 @@ void Scenario::run(const std::function<void()>& entry) {
     thrown = std::current_exception();
   }
   watchdog.stop();
-  detail::set_message_hook(nullptr);
+  detail::set_message_watcher({});
   g_active = previous;
   if (!impl->aborted && impl->next < impl->steps.size()) {
     impl->failures.push_back("the program ended before " + impl->step_name(impl->next));
@@ -535,9 +788,13 @@ QWidget* control_widget(std::string_view form, std::string_view control) {
   return c == nullptr ? nullptr : c->widget.data();
 }
 
+std::size_t closed_forms_waiting() {
+  return detail::closed_forms_waiting();
+}
+
 void reset_kit() {
   detail::ensure_application();
-  detail::destroy_all_forms();
+  detail::close_all_forms();
   detail::end_all_loops();
   detail::take_exception();
   detail::erase_all_fonts();

@@ -1,9 +1,12 @@
 // The test driver: scripted steps that run inside the kit's real event loops (on Qt's offscreen
 // platform), one after another whenever the loop is idle, so a step that opens a form (a nested
-// loop) is followed by steps that act in that form. While a scenario runs, message boxes are not
-// shown: each one takes the next step, which must be an answer, and is recorded. A step that
-// fails records the failure and ends the scenario cleanly (every form is released); a watchdog
-// ends a scenario that stops making progress.
+// loop) is followed by steps that act in that form. Every step that acts does so as an operator
+// does, through Qt's event system: mouse clicks on the menu bar's captions, on the items of the
+// popup shown and on controls, keys typed into the widget that has the keyboard, the mouse wheel
+// to scroll a list, the window system's close. Message boxes are shown for real and answered with
+// a key press; each is recorded. A step that fails records the failure and ends the scenario
+// cleanly (every form is released); a watchdog ends a scenario that stops making progress. Read
+// steps (check, pictures) may read anything, but never stand in for an operator's input.
 #pragma once
 
 #include <chrono>
@@ -32,6 +35,9 @@ struct UserText {
 
 enum class Answer { Ok, Yes, No };
 
+// How a menu item is chosen once its popup is shown: a click on it, or the arrow keys and Enter.
+enum class MenuInput { Mouse, Keys };
+
 // A message box the program showed while the driver ran.
 struct MessageRecord {
   std::string kind;   // "MSGBOX", "MSGYESNO", "MSGSTOP", "MSGINFO"
@@ -47,23 +53,36 @@ class Scenario {
   Scenario(const Scenario&) = delete;
   Scenario& operator=(const Scenario&) = delete;
 
-  // Chooses a menu item of the form's menu bar by its path of captions, from the bar down.
-  Scenario& choose_menu(std::string form, std::vector<UserText> path);
-  // Types into a text box key by key, after clearing it (the box's own rules apply: digits only,
-  // maximum length, read-only).
+  // Chooses a menu item of the form's menu bar by its path of captions, from the bar down: a click
+  // on the caption on the bar, then in each popup once it is shown, a click on the entry (or the
+  // arrow keys down to it and Enter). Each of these is a step of its own.
+  Scenario& choose_menu(std::string form, std::vector<UserText> path,
+                        MenuInput input = MenuInput::Mouse);
+  // Clicks into a text box and types key by key, after clearing it with Ctrl+A and Backspace (the
+  // box's own rules apply: digits only, maximum length, read-only).
   Scenario& type(std::string form, std::string control, UserText text, bool clear = true);
+  // Clicks a check box's box when it is not as wanted.
   Scenario& tick(std::string form, std::string control, bool on = true);
-  // Picks a list item by its 1-based index, as a click on it would.
+  // Clicks a list item by its 1-based index, turning the mouse wheel first until it is shown.
   Scenario& pick(std::string form, std::string control, int index);
+  // Clicks into the date picker's first part, then steps each part (Tab to the next) with the
+  // arrow keys to the date.
   Scenario& pick_date(std::string form, std::string control, rt::Date date);
+  // Clicks the middle of a control: presses a button, puts the keyboard into a text box.
   Scenario& click(std::string form, std::string control);
-  // Selects a grid row (1-based among the rows shown), as a click on it would.
+  // Presses a key (a Qt::Key) in a control that has the keyboard focus.
+  Scenario& press(std::string form, std::string control, int key);
+  // Types into the widget that has the form's keyboard focus (a grid's cell editor, say), after
+  // clearing it, then presses `then` (a Qt::Key; 0 for none).
+  Scenario& type_focused(std::string form, UserText text, int then = 0);
+  // Clicks a grid row (1-based among the rows shown), turning the wheel first until it is shown.
   Scenario& select_row(std::string form, std::string control, int row);
   // Edits a grid cell in place: double click on (row, column), both 1-based, type the text, then
   // Enter (confirm) or Escape.
   Scenario& edit_cell(std::string form, std::string control, int row, int column, UserText text,
                       bool confirm = true);
-  // Answers the message box that the previous step opened.
+  // Answers the message box that is up with a key: Enter for Ok and Yes (the default button),
+  // Escape for No.
   Scenario& answer(Answer answer);
   // Closes a form through the window system (its caption's close button).
   Scenario& close_window(std::string form);
@@ -162,7 +181,10 @@ bool save_png(std::string_view form, const std::string& path);
 QWidget* form_widget(std::string_view form);
 QWidget* control_widget(std::string_view form, std::string_view control);
 
-// Destroys every form at once and clears the kit's pending state and fonts (between tests).
+// Closes every form at once, frees them and clears the kit's pending state and fonts (between
+// tests).
 void reset_kit();
+// Closed forms whose window, menus and controls still wait for a running handler of theirs.
+std::size_t closed_forms_waiting();
 
 }  // namespace gui::test

@@ -1,6 +1,8 @@
 // Activation: nested event loops per form, modeless forms, queued release, the main window taking
 // every form with it, closes through the window system, exceptions carried out of the loops, and
 // the test driver's own rules (answers to message boxes, failing steps, the watchdog).
+#include <QPointer>
+#include <QWidget>
 #include <stdexcept>
 
 #include "tests/gui/kit_fixture.h"
@@ -166,6 +168,90 @@ TEST_F(ActivationTest, AFormMayGoWhileItsOwnActionStillRuns) {
   EXPECT_EQ(seen, (std::vector<std::string>{"released", "gone"}));
 }
 
+// A form released by its own menu item, which then shows a box and processes messages: the form
+// is closed at once (gone by name, hidden), but its window, menu bar and menu outlive the item's
+// action, whatever loops it ran; they are freed once the action has returned. The form can then
+// be defined and opened again.
+TEST_F(ActivationTest, AFormReleasedByItsOwnMenuOutlivesTheItemsAction) {
+  std::vector<std::string> seen;
+  QPointer<QWidget> window;
+  auto define_saver = [&] {
+    gui::define_window({.name = "winS", .title = "s", .width = 200, .height = 100});
+    gui::define_main_menu("winS");
+    gui::define_menu_popup("file");
+    gui::define_menu_item("save", [&] {
+      window = gui::test::form_widget("winS");
+      gui::do_method("winS", "Release");
+      gui::msg_box("saved", "t");  // the box's loop carries out the close
+      seen.push_back(gui::form_exists("winS") ? "open" : "closed");
+      seen.push_back(window && !window->isVisible() ? "hidden, kept" : "not kept hidden");
+      gui::process_messages();
+      seen.push_back(window ? "kept" : "freed");
+    });
+    gui::end_menu_popup();
+    gui::end_menu();
+    gui::end_window();
+  };
+  define_main_with_item("open", [&] {
+    define_saver();
+    gui::activate("winS");
+    seen.push_back("returned");
+  });
+  Scenario s;
+  for (int round = 0; round < 2; ++round) {
+    s.choose_menu("win1", {"open"}).choose_menu("winS", {"file", "save"}).answer(Answer::Ok);
+    s.check([&] {
+      EXPECT_TRUE(window.isNull());
+      EXPECT_EQ(gui::test::closed_forms_waiting(), 0u);
+    });
+  }
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << ::testing::PrintToString(s.failures());
+  const std::vector<std::string> round = {"closed", "hidden, kept", "kept", "returned"};
+  std::vector<std::string> expected = round;
+  expected.insert(expected.end(), round.begin(), round.end());
+  EXPECT_EQ(seen, expected);
+}
+
+// A form released while its button's action still runs a loop of its own (another form opened
+// from it), from that other form's menu: the first form is closed at once, its button lives on
+// until its action has returned.
+TEST_F(ActivationTest, AFormReleasedFromAnotherFormsMenuOutlivesItsRunningButton) {
+  define_main();
+  QPointer<QWidget> button;
+  std::vector<std::string> seen;
+  gui::define_window({.name = "winP", .title = "p", .width = 200, .height = 100});
+  gui::define_button(
+      "winP", {.name = "btn", .width = 80, .height = 30, .action = [&] {
+                 gui::define_window({.name = "winQ", .title = "q", .width = 200, .height = 100});
+                 gui::define_main_menu("winQ");
+                 gui::define_menu_item("drop P", [] { gui::do_method("winP", "Release"); });
+                 gui::end_menu();
+                 gui::end_window();
+                 gui::activate("winQ");
+                 seen.push_back(button ? "button kept" : "button freed");
+               }});
+  gui::end_window();
+  Scenario s;
+  s.check([] { gui::activate("winP"); }, "open winP")
+      .check([&] { button = gui::test::control_widget("winP", "btn"); })
+      .click("winP", "btn")
+      .choose_menu("winQ", {"drop P"})
+      .check([&] {
+        EXPECT_FALSE(gui::form_exists("winP"));
+        EXPECT_FALSE(button.isNull());
+        EXPECT_EQ(gui::test::closed_forms_waiting(), 1u);
+      })
+      .close_window("winQ")
+      .check([&] {
+        EXPECT_TRUE(button.isNull());
+        EXPECT_EQ(gui::test::closed_forms_waiting(), 0u);
+      });
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << ::testing::PrintToString(s.failures());
+  EXPECT_EQ(seen, std::vector<std::string>{"button kept"});
+}
+
 TEST_F(ActivationTest, AnExceptionFromAnActionEndsEveryLoopAndSurfacesFromActivate) {
   define_main_with_menu();
   gui::define_window({.name = "winT", .title = "t", .width = 100, .height = 100});
@@ -197,15 +283,7 @@ TEST_F(ActivationTest, AnExceptionFromAnActionEndsEveryLoopAndSurfacesFromActiva
 }
 
 TEST_F(ActivationTest, AProcessExitInAnActionTravelsUpToTheCaller) {
-  gui::define_window({.name = "win1",
-                      .title = "main",
-                      .width = 300,
-                      .height = 200,
-                      .kind = gui::WindowKind::Main});
-  gui::define_main_menu("win1");
-  gui::define_menu_item("exit", [] { rt::process_exit(0); });
-  gui::end_menu();
-  gui::end_window();
+  define_main_with_item("exit", [] { rt::process_exit(0); });
   Scenario s;
   s.choose_menu("win1", {"exit"});
   EXPECT_THROW(s.run([] { gui::activate("win1"); }), rt::ProcessExit);

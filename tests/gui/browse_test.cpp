@@ -1,14 +1,12 @@
 // The browse grid over a small DBF table made in a temporary folder: rows follow the filter,
 // "value" is the record number, reading leaves the work areas alone, in-place edits write the
 // field, and "Refresh" shows what changed in the table.
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QTableView>
 #include <filesystem>
 
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/gui/browse_grid.h"
 #include "platform/runtime/eval.h"
 #include "platform/runtime/text.h"
 #include "tests/gui/kit_fixture.h"
@@ -192,41 +190,19 @@ TEST_F(BrowseTest, EditInPlaceWritesTheConfirmedValueIntoThatFieldOfThatRecord) 
 }
 
 TEST_F(BrowseTest, EnterEditsTheCellsOfTheSelectedRowOneAfterAnother) {
+  auto editing = [] {
+    auto* grid =
+        dynamic_cast<gui::detail::GridView*>(gui::test::control_widget("winbrowse", "browse1"));
+    return grid != nullptr && grid->editing();
+  };
   Scenario s;
-  auto view = [] {
-    return static_cast<QTableView*>(gui::test::control_widget("winbrowse", "browse1"));
-  };
-  auto editor = [view]() -> QLineEdit* {
-    for (QLineEdit* e : view()->viewport()->findChildren<QLineEdit*>()) {
-      if (e->isVisible()) return e;
-    }
-    return nullptr;
-  };
-  auto key = [](QWidget* w, int k, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-  };
-  auto replace = [key](QLineEdit* e, const QString& text) {
-    e->selectAll();
-    key(e, Qt::Key_Delete);
-    for (QChar c : text) key(e, 0, QString(c));
-    key(e, Qt::Key_Return);
-  };
   s.check([] { gui::activate("winbrowse"); }, "open")
       .select_row("winbrowse", "browse1", 4)
-      .check([view, key] { key(view(), Qt::Key_Return); }, "enter on the row")
-      .check(
-          [editor, replace] {
-            ASSERT_NE(editor(), nullptr);
-            replace(editor(), "9");
-          },
-          "first column")
-      .check(
-          [editor, replace] {
-            ASSERT_NE(editor(), nullptr);
-            replace(editor(), "Zaid");
-          },
-          "second column")
+      .press("winbrowse", "browse1", Qt::Key_Return)
+      .check([editing] { EXPECT_TRUE(editing()); }, "the first cell's editor is open")
+      .type_focused("winbrowse", "9", Qt::Key_Return)
+      .check([editing] { EXPECT_TRUE(editing()); }, "the next cell's editor is open")
+      .type_focused("winbrowse", "Zaid", Qt::Key_Return)
       .check([] {
         EXPECT_TRUE(rt::same(field_of(4, "F_GROUP"), 9.0));
         EXPECT_EQ(rt::rtrim(field_of(4, "F_NAME").text()), "Zaid");

@@ -39,6 +39,18 @@ class KitTest : public ::testing::Test {
                         .kind = gui::WindowKind::Main});
     gui::end_window();
   }
+  // The main window "win1" with one item on its menu bar, ended.
+  static void define_main_with_item(const std::string& caption, gui::Action action) {
+    gui::define_window({.name = "win1",
+                        .title = "main",
+                        .width = 300,
+                        .height = 200,
+                        .kind = gui::WindowKind::Main});
+    gui::define_main_menu("win1");
+    gui::define_menu_item(caption, std::move(action));
+    gui::end_menu();
+    gui::end_window();
+  }
   // A child form of "win1" with a plain text box "text1", ended.
   static void define_child(const std::string& name, gui::Action on_release = {}) {
     gui::define_window({.name = name,

@@ -76,9 +76,10 @@ class DaySheetForms : public ::testing::Test {
   }
   ~DaySheetForms() override { gui::test::reset_kit(); }
 
-  // Runs the scenario inside the stand-in main window, which the last step releases.
+  // Runs the scenario inside the stand-in main window, which the last step closes through the
+  // window system.
   void run(Scenario& s) {
-    s.check([] { gui::do_method("win1", "Release"); }, "release win1");
+    s.close_window("win1");
     s.run([] {
       rt::Frame frame("R8555908324_1");
       rt::declare_private("DAYOBJ", rt::call("THEDAY"));

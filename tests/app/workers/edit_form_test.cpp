@@ -60,9 +60,9 @@ TEST_F(EditForm, LoadsTheSelectedWorkerAndSavesItWithANewCode) {
   Scenario s;
   s.choose_menu("win1", kSearch)
       .select_row("winbrowse", "browse1", 2)
+      .click("winbrowse", "textname")  // the keyboard away from the grid
       .check([] {
-        // The focus away from the grid, so that the edit button's method must give it back.
-        gui::do_method("winbrowse", "textname", "SetFocus");
+        // So the edit button's method must give it back.
         EXPECT_EQ(focus_in("winbrowse"), gui::test::control_widget("winbrowse", "textname"));
       })
       .click("winbrowse", "btn3");

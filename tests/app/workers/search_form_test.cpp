@@ -208,7 +208,7 @@ TEST_P(DeleteWorker, AsksThenRemovesTheSelectedWorkerAndPacks) {
   Scenario s;
   s.choose_menu("win1", kSearch);
   if (c.row) s.select_row("winbrowse", "browse1", c.row);
-  s.check([] { gui::do_method("winbrowse", "textname", "SetFocus"); })
+  s.click("winbrowse", "textname")  // the keyboard away from the grid
       .click("winbrowse", "btn4")
       .answer(c.answer)
       .check([&c] {

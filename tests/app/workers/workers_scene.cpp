@@ -144,7 +144,7 @@ WorkersScene::~WorkersScene() {
 
 void WorkersScene::run(Scenario& s) {
   if (!gui::form_exists("win1")) define_stand_in_main_window();
-  s.check([] { gui::do_method("win1", "Release"); }, "release win1");
+  s.close_window("win1");
   s.run([] { gui::activate("win1"); });
   EXPECT_TRUE(s.ok()) << ::testing::PrintToString(s.failures());
   EXPECT_EQ(s.steps_done(), s.steps_total());

@@ -45,7 +45,8 @@ class WorkersScene : public ::testing::Test {
   ~WorkersScene() override;
 
  public:
-  // Runs the scenario with the stand-in main window up; a last step releases it.
+  // Runs the scenario with the stand-in main window up; a last step closes it through the window
+  // system.
   void run(Scenario& s);
 
   int add_worker(const Worker& w);  // returns its record number; the current area is kept
