@@ -32,7 +32,10 @@ TEST_F(ClassesTest, NclassAppendsTheClassAndMakesItsClassObjectWithClassinit) {
   define_methods("SYS_C1", "B1", {"STARTUP"});
   s().QZ_SERVERS[0].class_counter = 4;
   s().QZ_SERVERS[0].object_counter = 2;
+  rt::public_var("QZ_VISIBLE") = true;
+  rt::console_reset();
   qz::QZ_NCLASS("VSL3", "", "DATA:L:S", "SYS_C1\\B1");
+  EXPECT_EQ(rt::console_touches(), 0u);  // no trace screen, whatever QZ_VISIBLE holds
   ASSERT_EQ(classes().size(), 1u);
   const qz::ClassRecord& c = classes()[0];
   EXPECT_EQ(c.server, 1);
