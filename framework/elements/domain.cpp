@@ -124,6 +124,8 @@ void QZ_UPLOADSUBSHELL() {
   const std::vector<size_t> electrons =
       element_tables().QZ_VARS.of_subshell(framework_state().active_index(), ids);
   for (size_t i : electrons) {
+    // A field read may raise an error whose handler runs anything: read the table afresh.
+    if (i > element_tables().QZ_VARS.size()) break;
     const ElectronRecord& e = element_tables().QZ_VARS[i];
     if (!e.is_variable() || !is_variable_name(e.name)) continue;
     rt::Value value;

@@ -167,12 +167,12 @@ class ElectronTable {
  public:
   size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
-  // 1 <= index <= size().
-  const ElectronRecord& operator[](size_t index) const { return records_[index - 1]; }
+  // 1 <= index <= size(); any other index throws std::out_of_range.
+  const ElectronRecord& operator[](size_t index) const { return records_.at(index - 1); }
   const std::vector<ElectronRecord>& records() const { return records_; }
-  rt::Value& value(size_t index) { return records_[index - 1].value; }
-  void set_name(size_t index, std::string name) { records_[index - 1].name = std::move(name); }
-  void set_type(size_t index, rt::Value type) { records_[index - 1].type = std::move(type); }
+  rt::Value& value(size_t index) { return records_.at(index - 1).value; }
+  void set_name(size_t index, std::string name) { records_.at(index - 1).name = std::move(name); }
+  void set_type(size_t index, rt::Value type) { records_.at(index - 1).type = std::move(type); }
 
   // Appends at the end and returns the new electron's index (the new size).
   size_t append(ElectronRecord record);

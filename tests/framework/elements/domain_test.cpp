@@ -157,6 +157,30 @@ TEST_F(DomainTest, StoreReadsAFieldBeforeTheVariableAndKeepsWhatHasNeither) {
   EXPECT_EQ(rt::eval("QZ_ENAME()").text(), "");
 }
 
+// A field read that runs a handler which deletes electrons, as an error handler might.
+class DeletingField : public rt::FieldResolver {
+ public:
+  bool current_field(std::string_view, rt::Value&) override {
+    qz::ElectronTable& table = qz::element_tables().QZ_VARS;
+    if (!table.empty()) table.remove(table.size());
+    return false;
+  }
+  rt::Value alias_field(std::string_view, std::string_view) override { return {}; }
+};
+
+TEST_F(DomainTest, StoreReadsTheTableAfreshAfterEachNameRead) {
+  define("A", "K", "S", {"X1", "X2", "X3"});
+  select("A", "K", "S");
+  rt::public_var("X1") = "stored";
+  DeletingField field;
+  rt::FieldResolver* const before = rt::field_resolver();
+  rt::set_field_resolver(&field);
+  qz::QZ_UPLOADSUBSHELL();
+  rt::set_field_resolver(before);
+  EXPECT_EQ(electron_names(), std::vector<std::string>{"X1"});
+  EXPECT_EQ(t().QZ_VARS[1].value.text(), "stored");
+}
+
 TEST_F(DomainTest, LoadOfASelectionThatFindsNothingGivesAnEmptyDomain) {
   electrons(2);
   set_domain({1, 2}, 2);
