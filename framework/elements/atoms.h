@@ -72,7 +72,7 @@ size_t make_electron(const SubshellIds& in, const rt::Value& type, std::string_v
                      rt::Value value);
 
 // The fills of veto mode (the current channel's atom, shell or subshell name) and of connection
-// mode (the current connection's). The vetoes install the hook; until then the modes fill nothing.
+// mode (the current connection's). Messaging installs the fill; until then the modes fill nothing.
 enum class ElementFillMode { Channel, Connection };
 enum class ElementLevel { Atom, Shell, Subshell };
 // The element store's seams (see framework/core/seams.h).

@@ -5,7 +5,8 @@
 // electrons a scan of the table would find.
 //
 // What the API keeps, for the subsystems built on it:
-// - element_tables() is the one accessor (the State's member); QZ_ON empties every table.
+// - element_tables() is the one accessor (the element store's part of the State); QZ_ON empties
+//   every table.
 // - find_atom/find_shell/find_subshell give the first match in table order for one of the name
 //   comparisons of NameWay, among the records of one server (or of every server for atoms), the
 //   same record a scan from the first entry would give.
