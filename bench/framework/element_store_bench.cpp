@@ -2,7 +2,9 @@
 // - QZ_LOADSUBSHELL and QZ_UPLOADSUBSHELL of a 20-electron subshell with 100,000 electrons of
 //   other subshells in the table against 1,000 (target: at most 1.5; a plain walk of the table,
 //   measured beside them, grows 100 times);
-// - QZ_DAAE per element of a domain of 20,000 against 2,000 (target: at most 1.5);
+// - QZ_DAAE per element of a domain of 20,000 against 2,000 (target: at most 1.5), each after
+//   the core's own cache was flushed, so that neither size finds the electrons its set-up just
+//   made waiting there (2,000 of them fit, 20,000 do not) and the ratio shows the operation;
 // - QZ_PUSH then QZ_POP per element for 100,000 against 1,000 (target: at most 2).
 // Each figure is the best of several rounds, rounds of both sizes interleaved.
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "framework/core/servers.h"
 #include "framework/elements/atoms.h"
@@ -130,6 +133,15 @@ void report_per_element(benchmark::State& state, double (*cost)(int), int small,
   state.counters["ratio"] = best_large / best_small;
 }
 
+// Writes a buffer larger than one core's cache, so that what the set-up left there is gone.
+void flush_core_cache() {
+  constexpr size_t kBytes = 32 << 20;
+  constexpr size_t kLine = 64;
+  static std::vector<char> buffer(kBytes);
+  for (size_t i = 0; i < kBytes; i += kLine) buffer[i] = static_cast<char>(buffer[i] + 1);
+  benchmark::ClobberMemory();
+}
+
 // A domain of `elements` loaded from one subshell defined after 1,000 other electrons.
 double daae_cost_per_element(int elements) {
   fresh_server();
@@ -143,6 +155,7 @@ double daae_cost_per_element(int elements) {
   qz::QZ_SELECT(2, "K");
   qz::QZ_SELECT(3, "TARGET");
   qz::QZ_LOADSUBSHELL();
+  flush_core_cache();
   const Clock::time_point start = Clock::now();
   qz::QZ_DAAE();
   return nanoseconds_since(start) / elements;

@@ -135,9 +135,18 @@ void ElectronTable::remove_all(const std::vector<size_t>& indexes) {
   for (size_t i : indexes) removed[i - from] = true;
   // Per subshell, the serials to drop, in table order.
   std::unordered_map<Key, std::vector<uint64_t>, KeyHash> dropped;
-  for (size_t i = from; i <= records_.size(); ++i)
-    if (removed[i - from])
-      if (auto key = key_of(records_[i - 1])) dropped[*key].push_back(serials_[i - 1]);
+  std::optional<Key> last_key;  // removed electrons mostly come in runs of one subshell
+  std::vector<uint64_t>* last_gone = nullptr;
+  for (size_t i = from; i <= records_.size(); ++i) {
+    if (!removed[i - from]) continue;
+    const std::optional<Key> key = key_of(records_[i - 1]);
+    if (!key) continue;
+    if (key != last_key) {
+      last_key = key;
+      last_gone = &dropped[*key];
+    }
+    last_gone->push_back(serials_[i - 1]);
+  }
   for (auto& [key, gone] : dropped) {
     auto it = by_subshell_.find(key);
     std::vector<uint64_t>& serials = it->second;
