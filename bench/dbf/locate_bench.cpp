@@ -1,9 +1,15 @@
 // The cost of a locate over a workers-like table of 1,000,000 records of 600 bytes, whose
 // condition reads one text field and matches only the last record, against a plain sequential
 // read of the same file's bytes in 1 MiB chunks. Each run reports the ratio of the two times as
-// the counter "ratio" (target: at most 3). The table lives in /tmp and is removed at the end.
+// the counter "ratio". The warm figures open the table once and repeat the locate (target: at
+// most 3); the cold one opens the table afresh for every locate and sets open plus first locate
+// against open plus read (target: at most 2). The resident memory of a fresh process that opens
+// the table and locates is "scan_rss_mb", against "idle_rss_mb" for one that only opens it
+// (target: under 64 MB). The table lives in /tmp and is removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dbf/bench_folder.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/eval.h"
@@ -126,26 +133,69 @@ void BM_LocateEvaluatedVsRead(benchmark::State& state) {
   run(state, rt::compile_block("F_NAME = '" + kTarget + "'"));
 }
 
+// Open plus the first locate, the table opened afresh each time, against open plus read.
+void BM_ColdLocateVsOpenRead(benchmark::State& state) {
+  const rt::Value condition = rt::compile_block("F_NAME = '" + kTarget + "'");
+  read_whole_file(table_path());
+  double read_time = 0, locate_time = 0;
+  for (auto _ : state) {
+    read_time += read_whole_file(table_path());
+    dbf::close_all();
+    auto start = std::chrono::steady_clock::now();
+    if (!dbf::use(table_path())) state.SkipWithError("the table does not open");
+    dbf::locate(condition);
+    locate_time += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!dbf::found() || dbf::recno() != kRecords) state.SkipWithError("locate missed the record");
+  }
+  state.counters["ratio"] = locate_time / read_time;
+  state.counters["read_ms"] = 1000 * read_time / static_cast<double>(state.iterations());
+  state.counters["open_locate_ms"] = 1000 * locate_time / static_cast<double>(state.iterations());
+  dbf::close_all();
+}
+
+// The peak resident memory of a fresh process that opens the table and, when `scan`, locates
+// its last record; in MB.
+double child_peak_mb(bool scan) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    dbf::close_all();
+    bool ok = dbf::use(table_path());
+    if (ok && scan) {
+      dbf::locate(rt::compile_block("F_NAME = '" + kTarget + "'"));
+      ok = dbf::found();
+    }
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ScanResidentMemory(benchmark::State& state) {
+  dbf::close_all();
+  double scan = 0, idle = 0;
+  for (auto _ : state) {
+    scan = std::max(scan, child_peak_mb(true));
+    idle = std::max(idle, child_peak_mb(false));
+  }
+  if (scan < 0 || idle < 0) state.SkipWithError("the child's scan failed");
+  state.counters["scan_rss_mb"] = scan;
+  state.counters["idle_rss_mb"] = idle;
+}
+
 BENCHMARK(BM_LocateBlockVsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LocateEvaluatedVsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ColdLocateVsOpenRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScanResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  char dir[] = "/tmp/dbf_bench_XXXXXX";
-  if (!::mkdtemp(dir)) return 1;
-  table_path() = std::string(dir) + "/workers.dbf";
-  dbf::install();
-  int code = 0;
-  if (!make_table(table_path())) {
-    std::fprintf(stderr, "cannot write %s\n", table_path().c_str());
-    code = 1;
-  } else {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
-  dbf::close_all();
-  std::filesystem::remove_all(dir);
-  return code;
+  return dbf_bench::run_in_folder(argc, argv, [](const std::string& dir) {
+    table_path() = dir + "/workers.dbf";
+    return make_table(table_path());
+  });
 }

@@ -4,6 +4,7 @@
 
 #include "platform/dbf/engine_errors.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/eval.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/variables.h"
@@ -408,7 +409,9 @@ void set_filter(const rt::Value& condition, std::string text) {
     return;
   }
   check_block(condition, "SET FILTER");
-  a.filter = condition;
+  // A condition true whatever it meets lets every record through: no need to ask it each time.
+  const std::string& code = condition.block()->text;
+  a.filter = !code.empty() && rt::constant_true(code) ? rt::Value() : condition;
   a.filter_text = std::move(text);
 }
 

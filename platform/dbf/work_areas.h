@@ -71,7 +71,9 @@ void continue_locate();
 bool found();
 
 // Filter: a condition block that navigation honours; nil removes it. Going by record number
-// ignores it. The block is called with its area current and on the record tested.
+// ignores it. The block is called with its area current and on the record tested. A block
+// compiled from a text that names nothing and is true ("1=1") filters nothing: navigation and
+// has_filter() take it as no filter, and filter_text() still gives its text.
 void set_filter(const rt::Value& condition, std::string text = {});
 std::string filter_text();
 // Whether record `recno` of `area` passes that area's filter (true without one), for code that

@@ -1,6 +1,7 @@
 #include "platform/runtime/eval.h"
 
 #include <cmath>
+#include <list>
 #include <memory>
 #include <unordered_map>
 
@@ -519,7 +520,7 @@ const Value& operand(const Node& n, Value& scratch) {
   return scratch;
 }
 
-// Parses are kept by text. The cache is bounded: when full it starts again empty.
+// Parses are kept by text. The cache is bounded: when full, the text used least recently goes.
 constexpr size_t kCacheLimit = 8192;
 
 // Looked up by the text as given, without making a string of it first.
@@ -528,16 +529,49 @@ struct TextHash {
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+struct ParseCache {
+  struct Entry {
+    std::string text;
+    std::shared_ptr<const Node> node;
+  };
+  std::list<Entry> order;  // the text used last first
+  // Keys view the texts held in `order`, which a list never moves.
+  std::unordered_map<std::string_view, std::list<Entry>::iterator, TextHash, std::equal_to<>>
+      by_text;
+  size_t parses = 0;
+};
+
+ParseCache& parse_cache() {
+  static ParseCache cache;
+  return cache;
+}
+
 std::shared_ptr<const Node> parsed(std::string_view text) {
-  static std::unordered_map<std::string, std::shared_ptr<const Node>, TextHash, std::equal_to<>>
-      cache;
-  auto it = cache.find(text);
-  if (it != cache.end()) return it->second;
+  ParseCache& c = parse_cache();
+  auto it = c.by_text.find(text);
+  if (it != c.by_text.end()) {
+    c.order.splice(c.order.begin(), c.order, it->second);
+    return it->second->node;
+  }
   Parser p(text, tokenize(text));
   std::shared_ptr<const Node> n = p.parse_all();
-  if (cache.size() >= kCacheLimit) cache.clear();
-  cache.emplace(std::string(text), n);
+  ++c.parses;
+  if (c.order.size() >= kCacheLimit) {
+    c.by_text.erase(c.order.back().text);
+    c.order.pop_back();
+  }
+  c.order.push_front({std::string(text), n});
+  c.by_text.emplace(c.order.front().text, c.order.begin());
   return n;
+}
+
+// Whether the tree reads nothing but its own literals: no name, field or routine.
+bool only_literals(const Node& n) {
+  if (n.kind == NodeKind::Name || n.kind == NodeKind::AliasField || n.kind == NodeKind::Call)
+    return false;
+  for (const NodePtr& k : n.kids)
+    if (!only_literals(*k)) return false;
+  return true;
 }
 
 }  // namespace
@@ -545,6 +579,19 @@ std::shared_ptr<const Node> parsed(std::string_view text) {
 Value eval(std::string_view text) {
   std::shared_ptr<const Node> n = parsed(text);
   return evaluate(*n);
+}
+
+bool constant_true(std::string_view text) {
+  try {
+    std::shared_ptr<const Node> n = parsed(text);
+    return only_literals(*n) && evaluate(*n).is_true();
+  } catch (const ErrorThrown&) {
+    return false;  // not a text that evaluates, so no constant
+  }
+}
+
+size_t parse_count() {
+  return parse_cache().parses;
 }
 
 Value compile_block(std::string_view text) {

@@ -105,6 +105,32 @@ TEST_F(NavigationTest, FilterIsHonouredByEveryMoveButGo) {
   EXPECT_EQ(dbf::recno(), 1);
 }
 
+// A condition that names nothing and is true lets every record through without being asked: the
+// area has no filter to honour, yet keeps the text it was given. One that reads anything stays a
+// filter even while it is true for every record.
+TEST_F(NavigationTest, AlwaysTrueFilterIsNoFilter) {
+  struct Case {
+    const char* text;
+    bool constant;
+  };
+  rt::public_var("ALWAYS") = true;
+  for (const Case& c : {Case{"1=1", true}, Case{".T.", true}, Case{"2 > 1 .AND. 'a' $ 'abc'", true},
+                        Case{"F_GROUP = F_GROUP", false}, Case{"ALWAYS", false},
+                        Case{"afrad->f_group >= 0", false}}) {
+    SCOPED_TRACE(c.text);
+    dbf::set_filter(rt::compile_block(c.text), c.text);
+    EXPECT_EQ(dbf::has_filter(dbf::current_area()), !c.constant);
+    EXPECT_EQ(dbf::filter_text(), c.text);
+    std::vector<int> seen;
+    for (dbf::go_top(); !dbf::eof(); dbf::skip()) seen.push_back(dbf::recno());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  }
+  dbf::set_filter(rt::compile_block("1=2"), "1=2");
+  EXPECT_TRUE(dbf::has_filter(dbf::current_area()));
+  dbf::go_top();
+  EXPECT_TRUE(dbf::eof());
+}
+
 // A filter that reads another area's current record follows it, as a sheet filter does.
 TEST_F(NavigationTest, FilterReadingAnotherAreaFollowsItsRecord) {
   std::string p = make_table("theday.dbf", {{"F_GROUP", 'N', 3, 0}});

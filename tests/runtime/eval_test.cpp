@@ -145,4 +145,29 @@ TEST_F(EvalTest, CompiledBlockSeesTheCurrentValueOfItsNames) {
   EXPECT_EQ(block.block()->text, "n * 2");
 }
 
+// The parse cache keeps what is used: a text evaluated all the time is parsed once while 20,000
+// others pass through, and the ones used least recently leave it.
+TEST_F(EvalTest, ATextUsedConstantlyStaysParsedWhileOthersPassThrough) {
+  const std::string constant = "N * 3 + 1";
+  EXPECT_EQ(describe(rt::eval(constant)), "N:13");
+  const size_t before = rt::parse_count();
+  constexpr int kOthers = 20000;
+  for (int i = 0; i < kOthers; ++i) {
+    rt::eval(constant);
+    rt::eval("N + " + std::to_string(i) + ".5");
+  }
+  EXPECT_EQ(rt::parse_count() - before, size_t{kOthers});
+  EXPECT_EQ(describe(rt::eval(constant)), "N:13");
+  EXPECT_EQ(rt::parse_count() - before, size_t{kOthers});
+  rt::eval("N + 0.5");  // the first of the others has left the cache
+  EXPECT_EQ(rt::parse_count() - before, size_t{kOthers} + 1);
+}
+
+TEST_F(EvalTest, ConstantTrueTextsNameNothing) {
+  const std::pair<const char*, bool> cases[] = {
+      {"1=1", true}, {".T.", true},    {"2 > 1 .AND. 'a' $ 'abc'", true}, {"1=2", false},
+      {"1", false},  {"N = 4", false}, {"ADD(1, 1) = 2", false},          {"x->f = 1", false}};
+  for (const auto& [text, constant] : cases) EXPECT_EQ(rt::constant_true(text), constant) << text;
+}
+
 }  // namespace
