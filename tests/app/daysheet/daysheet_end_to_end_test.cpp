@@ -1,11 +1,13 @@
 // The day task sheet through the whole program: the real start-up and working folder (with the
 // default task template), the main window's menu, a sheet opened, its group set, the rotation run
-// and the exit item; the tables are read back from the files once the program has ended.
+// (and the day list opened again after it) and the exit item; the tables are read back from the
+// files once the program has ended.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/dbf/table.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/dates.h"
@@ -16,16 +18,13 @@
 namespace {
 
 using gui::test::Answer;
+using Path = std::vector<gui::test::UserText>;
 
-std::unique_ptr<dbf::Table> open_table(const char* path) {
-  dbf::OpenFailure why = dbf::OpenFailure::None;
-  int os_code = 0;
-  return dbf::Table::open(path, false, why, os_code);
-}
-
-rt::Value read(dbf::Table& t, int recno, const char* field) {
-  return t.read(recno, t.field_index(field));
-}
+const Path kDayList = {u8"تسجيل البيانات", u8"يومية مهام عمال الفندق"};
+const Path kOpenDay = {u8"ملف", u8"فتح اليومية"};
+const Path kRotate = {u8"عمليات على اليومية", u8"َضبط المهام من خلال مجموعة المراقبة"};
+const Path kClose = {u8"ملف", u8"إغلاق"};
+const Path kExit = {u8"ملف", u8"خروج"};
 
 // Where the pictures of the forms go: $DAYSHEET_PICTURES, else the test's temporary folder.
 std::string picture_path(const std::string& name) {
@@ -80,6 +79,54 @@ TEST_F(DaySheetEndToEnd, SheetOpenedGroupSetAndPostsRotatedThroughTheMainMenu) {
   }
   // Post 15 is followed by post 1.
   EXPECT_EQ(read(*afrad, 1, "F_LASTS").number(), 1);
+}
+
+// The rotation's box is answered, the sheet and the day list are closed through their menus,
+// and the day list opens again and shows the same sheet: the program goes on after the rotation.
+TEST_F(DaySheetEndToEnd, RotationThenTheDayListOpensAgain) {
+  {
+    auto afrad = open_table("data/afrad.dbf");
+    ASSERT_TRUE(afrad);
+    const int n = afrad->append_blank();
+    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_NAME"), "Salem"));
+    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_GROUP"), 3));
+    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_LASTS"), 4));
+  }
+  const rt::Date day = rt::make_date(2010, 1, 18);
+  gui::test::Scenario s;
+  s.choose_menu("win1", kDayList)
+      .pick_date("winday", "datepicker", day)
+      .choose_menu("winday", kOpenDay)
+      .type("winset", "text1", "3")
+      .choose_menu("winset", kRotate)
+      .answer(Answer::Ok)
+      .choose_menu("winset", kClose)
+      .choose_menu("winday", kClose)
+      .check([] {
+        EXPECT_FALSE(gui::form_exists("winday") || gui::form_exists("winset"));
+        EXPECT_EQ(gui::test::closed_forms_waiting(), 0u);
+      })
+      .choose_menu("win1", kDayList, gui::test::MenuInput::Keys)
+      .pick_date("winday", "datepicker", day)
+      .choose_menu("winday", kOpenDay, gui::test::MenuInput::Keys)
+      .check([] {
+        EXPECT_EQ(gui::get_property("winset", "text1", "value").number(), 3);
+        EXPECT_EQ(gui::test::grid_rows("winday", "browse1").size(), 1u);
+      })
+      .choose_menu("winset", kClose)
+      .choose_menu("winday", kClose)
+      .choose_menu("win1", kExit);
+  EXPECT_EQ(run_program(s), 0);
+  EXPECT_TRUE(s.ok()) << failures(s);
+  EXPECT_EQ(s.steps_done(), s.steps_total());
+
+  auto theday = open_table("data/theday.dbf");
+  auto afrad = open_table("data/afrad.dbf");
+  ASSERT_TRUE(theday && afrad);
+  ASSERT_EQ(theday->record_count(), 1);  // opened twice, made once
+  EXPECT_EQ(rt::rtrim(read(*theday, 1, "F_DAYDATE").text()), "2010/01/18");
+  EXPECT_EQ(read(*theday, 1, "F_DAYSEL").number(), 3);
+  EXPECT_EQ(read(*afrad, 1, "F_LASTS").number(), 5);  // post 4 is followed by post 5
 }
 
 }  // namespace

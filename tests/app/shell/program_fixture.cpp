@@ -44,6 +44,16 @@ std::string ProgramFixture::failures(const gui::test::Scenario& s) {
   return all;
 }
 
+std::unique_ptr<dbf::Table> ProgramFixture::open_table(const char* path) {
+  dbf::OpenFailure why = dbf::OpenFailure::None;
+  int os_code = 0;
+  return dbf::Table::open(path, false, why, os_code);
+}
+
+rt::Value ProgramFixture::read(dbf::Table& t, int recno, const char* field) {
+  return t.read(recno, t.field_index(field));
+}
+
 std::string w(std::u8string_view utf8) {
   return rt::ar(utf8);
 }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/dbf/table.h"
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/routines.h"
 
@@ -24,6 +26,9 @@ class ProgramFixture : public ::testing::Test {
   int run_program(gui::test::Scenario& s, std::vector<std::string> words = {});
   // The scenario's failures, one a line, for assertion messages.
   static std::string failures(const gui::test::Scenario& s);
+  // A table of the working folder opened read-only ("data/afrad.dbf"), null when it cannot be.
+  static std::unique_ptr<dbf::Table> open_table(const char* path);
+  static rt::Value read(dbf::Table& t, int recno, const char* field);
 
   std::filesystem::path folder_;
   std::filesystem::path previous_folder_;

@@ -1,88 +1,189 @@
-// The workers register through the whole program: the real start-up, the main window's menu, a
-// new worker saved, found, edited and saved again, then the exit item; the table is read back from
-// the file once the program has ended.
+// The workers register through the whole program, on the operator's main road: workers registered
+// one after the other, a save followed by the search form, a worker found and edited, and an edit
+// whose worker was deleted meanwhile followed by the edit form opened again; each ends through the
+// exit item, and the table is read back from the file once the program has ended.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "app/program_modules.h"
 #include "app/shell/lookup_lists.h"
-#include "app/shell/start_up.h"
-#include "platform/dbf/table.h"
-#include "platform/gui/kit_state.h"
+#include "platform/gui/forms.h"
 #include "platform/gui/properties.h"
 #include "platform/gui/test_driver.h"
-#include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
-#include "platform/runtime/routines.h"
 #include "platform/runtime/text.h"
-#include "tools/workfolder/work_folder.h"
+#include "tests/app/shell/program_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using gui::test::Answer;
+using gui::test::MenuInput;
+using gui::test::Scenario;
+using Path = std::vector<gui::test::UserText>;
 
-TEST(WorkersEndToEnd, RegisterFindAndEditAWorkerThroughTheMainMenu) {
-  rt::RoutineScope routines;
-  const fs::path previous = fs::current_path();
-  const fs::path folder = fs::temp_directory_path() / ("workers_e2e_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  gui::kit_init();
-  ASSERT_TRUE(workfolder::make_work_folder(folder).ok());
-  fs::current_path(folder);
+const Path kNewWorker = {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق",
+                         u8"تسجيل بيانات فرد جديد"};
+const Path kSearch = {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"البحث عن فرد"};
+const Path kSave = {u8"ملف", u8"حفظ"};
+const Path kClose = {u8"ملف", u8"إغلاق"};
+const Path kExit = {u8"ملف", u8"خروج"};
 
-  app::register_program_modules();
-  rt::set_exit_function([](int) {});
+std::string utf8(std::u8string_view s) {
+  return {s.begin(), s.end()};
+}
+
+class WorkersEndToEnd : public test::ProgramFixture {
+ protected:
+  // The new-worker form opened from the main menu, a name and a group typed, saved, the box
+  // answered.
+  static void register_worker(Scenario& s, std::u8string_view name, const char* group,
+                              MenuInput input = MenuInput::Mouse) {
+    s.choose_menu("win1", kNewWorker, input)
+        .type("winafrad", "textname", name)
+        .type("winafrad", "textgroup", group)
+        .choose_menu("winafrad", kSave, input)
+        .answer(Answer::Ok);
+  }
+  // Runs the program to its exit item and expects it to have ended well.
+  void run_to_exit(Scenario& s) {
+    s.choose_menu("win1", kExit);
+    EXPECT_EQ(run_program(s), 0);
+    EXPECT_TRUE(s.ok()) << failures(s);
+    EXPECT_EQ(s.steps_done(), s.steps_total());
+  }
+  // F_NAME, F_GROUP and F_CODE of every record of afrad.
+  struct Row {
+    std::string name;
+    double group;
+    double code;
+    bool operator==(const Row&) const = default;
+  };
+  std::vector<Row> workers() {
+    auto afrad = open_table("data/afrad.dbf");
+    std::vector<Row> rows;
+    if (!afrad) {
+      ADD_FAILURE() << "afrad cannot be opened";
+      return rows;
+    }
+    for (int n = 1; n <= afrad->record_count(); ++n) {
+      rows.push_back({rt::rtrim(read(*afrad, n, "F_NAME").text()),
+                      read(*afrad, n, "F_GROUP").number(), read(*afrad, n, "F_CODE").number()});
+    }
+    return rows;
+  }
+  void add_worker(const std::string& name, int group, int code) {
+    auto afrad = open_table("data/afrad.dbf");
+    ASSERT_TRUE(afrad);
+    const int n = afrad->append_blank();
+    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_NAME"), name));
+    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_GROUP"), group));
+    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_CODE"), code));
+  }
+};
+
+// Two workers one after the other, the second through the keyboard, then the form a third time:
+// the first save's form is gone, and nothing of it waits, before the next opens.
+TEST_F(WorkersEndToEnd, TwoWorkersRegisteredOneAfterTheOther) {
+  Scenario s;
+  register_worker(s, u8"سالم", "1");
+  s.check([] {
+    EXPECT_FALSE(gui::form_exists("winafrad"));
+    EXPECT_EQ(gui::test::closed_forms_waiting(), 0u);
+  });
+  register_worker(s, u8"عمر", "2", MenuInput::Keys);
+  s.choose_menu("win1", kNewWorker)
+      .check([] { EXPECT_EQ(gui::test::shown_text_utf8("winafrad", "textname"), ""); })
+      .choose_menu("winafrad", kClose);
+  run_to_exit(s);
+  EXPECT_EQ(workers(), (std::vector<Row>{{rt::ar(u8"سالم"), 1, 1}, {rt::ar(u8"عمر"), 2, 2}}));
+  EXPECT_EQ(rt::read_file("mycode.txt"), "         2");
+  ASSERT_EQ(s.messages().size(), 2u);
+  for (const gui::test::MessageRecord& m : s.messages()) {
+    EXPECT_EQ(m.text, rt::ar(u8"تم حفظ البيانات"));
+    EXPECT_EQ(m.answer, Answer::Ok);
+  }
+}
+
+// A save, then the search form: it opens on the table with the new worker and finds it.
+TEST_F(WorkersEndToEnd, SaveFollowedByTheSearchForm) {
+  Scenario s;
+  register_worker(s, u8"سالم عبد الله", "4");
+  s.choose_menu("win1", kSearch)
+      .check([] {
+        auto rows = gui::test::grid_rows("winbrowse", "browse1");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][3], rt::ar(u8"سالم عبد الله"));
+      })
+      .type("winbrowse", "textname", u8"عبد")
+      .click("winbrowse", "btn1")
+      .check([] { EXPECT_EQ(gui::get_property("winbrowse", "browse1", "value").number(), 1); })
+      .choose_menu("winbrowse", kClose);
+  run_to_exit(s);
+  EXPECT_EQ(workers(), (std::vector<Row>{{rt::ar(u8"سالم عبد الله"), 4, 1}}));
+}
+
+TEST_F(WorkersEndToEnd, RegisterFindAndEditAWorkerThroughTheMainMenu) {
   const std::u8string_view name = u8"سالم عبد الله";
-  const std::string name_utf8(name.begin(), name.end());
-
-  gui::test::Scenario s;
-  s.choose_menu("win1",
-                {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"تسجيل بيانات فرد جديد"})
+  Scenario s;
+  s.choose_menu("win1", kNewWorker)
       .type("winafrad", "textname", name)
       .type("winafrad", "textgroup", "4")
       .pick("winafrad", "list2", 3)
-      .choose_menu("winafrad", {u8"ملف", u8"حفظ"})
+      .choose_menu("winafrad", kSave)
       .answer(Answer::Ok)
-      .choose_menu("win1", {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"البحث عن فرد"})
+      .choose_menu("win1", kSearch)
       .type("winbrowse", "textname", u8"عبد")
       .click("winbrowse", "btn1")
       .click("winbrowse", "btn3")
-      .check([&name_utf8] {
-        EXPECT_EQ(gui::test::shown_text_utf8("winafradedt", "textname"), name_utf8);
+      .check([name] {
+        EXPECT_EQ(gui::test::shown_text_utf8("winafradedt", "textname"), utf8(name));
         EXPECT_EQ(gui::get_property("winafradedt", "list2", "value").number(), 3);
       })
       .type("winafradedt", "textgroup", "5")
-      .choose_menu("winafradedt", {u8"ملف", u8"حفظ"})
-      .choose_menu("winbrowse", {u8"ملف", u8"إغلاق"})
-      .choose_menu("win1", {u8"ملف", u8"خروج"});
-  int code = -1;
-  char program[] = "hotel";
-  char* argv[] = {program, nullptr};
-  s.run([&] { code = app::run_program(1, argv); });
-  EXPECT_TRUE(s.ok()) << ::testing::PrintToString(s.failures());
-  EXPECT_EQ(code, 0);
+      .choose_menu("winafradedt", kSave)
+      .choose_menu("winbrowse", kClose);
+  run_to_exit(s);
 
-  dbf::OpenFailure why = dbf::OpenFailure::None;
-  int os_code = 0;
-  auto table = dbf::Table::open("data/afrad.dbf", false, why, os_code);
-  ASSERT_TRUE(table);
-  ASSERT_EQ(table->record_count(), 1);
-  auto read = [&](const char* f) { return table->read(1, table->field_index(f)); };
-  EXPECT_EQ(rt::rtrim(read("F_NAME").text()), rt::ar(name));
-  EXPECT_EQ(read("F_GROUP").number(), 5);
-  EXPECT_EQ(read("F_BRANCH").number(), 3);
-  EXPECT_EQ(rt::rtrim(read("F_BRANCHT").text()), app::branch_items()[2]);
-  EXPECT_EQ(read("F_CODE").number(), 2);  // the edit save drew the second code
+  auto afrad = open_table("data/afrad.dbf");
+  ASSERT_TRUE(afrad);
+  ASSERT_EQ(afrad->record_count(), 1);
+  EXPECT_EQ(rt::rtrim(read(*afrad, 1, "F_NAME").text()), rt::ar(name));
+  EXPECT_EQ(read(*afrad, 1, "F_GROUP").number(), 5);
+  EXPECT_EQ(read(*afrad, 1, "F_BRANCH").number(), 3);
+  EXPECT_EQ(rt::rtrim(read(*afrad, 1, "F_BRANCHT").text()), app::branch_items()[2]);
+  EXPECT_EQ(read(*afrad, 1, "F_CODE").number(), 2);  // the edit save drew the second code
   EXPECT_EQ(rt::read_file("mycode.txt"), "         2");
-  table.reset();
+}
 
-  fs::current_path(previous);
-  fs::remove_all(folder);
+// The edit form's worker is deleted from the search form; its save says so (release, then the
+// box), and the edit form opens again on the worker now shown first and saves it.
+TEST_F(WorkersEndToEnd, DeletedMeanwhileSaveThenTheEditFormAgain) {
+  add_worker("first", 1, 11);
+  add_worker("second", 2, 12);
+  Scenario s;
+  s.choose_menu("win1", kSearch)
+      .select_row("winbrowse", "browse1", 1)
+      .click("winbrowse", "btn3")
+      .select_row("winbrowse", "browse1", 1)
+      .click("winbrowse", "btn4")
+      .answer(Answer::Yes)
+      .choose_menu("winafradedt", kSave)
+      .answer(Answer::Ok)
+      .check([] {
+        EXPECT_FALSE(gui::form_exists("winafradedt"));
+        EXPECT_EQ(gui::test::closed_forms_waiting(), 0u);
+      })
+      .select_row("winbrowse", "browse1", 1)
+      .click("winbrowse", "btn3")
+      .check([] { EXPECT_EQ(gui::test::shown_text_utf8("winafradedt", "textname"), "second"); })
+      .type("winafradedt", "textgroup", "7")
+      .choose_menu("winafradedt", kSave)
+      .choose_menu("winbrowse", kClose);
+  run_to_exit(s);
+  EXPECT_EQ(workers(), (std::vector<Row>{{"second", 7, 1}}));
+  ASSERT_EQ(s.messages().size(), 2u);
+  EXPECT_EQ(s.messages()[1].text, rt::ar(u8"لم يتم الحفظ لأن هذا الفرد قد حذف"));
 }
 
 }  // namespace
