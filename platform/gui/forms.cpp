@@ -26,11 +26,12 @@ Qt::WindowFlags window_flags(const WindowDef& def) {
   return flags;
 }
 
-// An icon resource by name: a Qt resource ":/icons/NAME.png", else a picture file of that name
-// (with or without ".png" / ".ico"); the kit's default icon when there is none.
+// An icon resource by name: a Qt resource ":/icons/NAME.png" or ".xpm", else a picture file of
+// that name (with or without ".png" / ".ico"); the kit's default icon when there is none.
 QIcon find_icon(const std::string& name) {
   QString base = QString::fromStdString(rt::host_path(name));
-  const QString candidates[] = {":/icons/" + base + ".png", base, base + ".png", base + ".ico"};
+  const QString candidates[] = {":/icons/" + base + ".png", ":/icons/" + base + ".xpm", base,
+                                base + ".png", base + ".ico"};
   for (const QString& path : candidates) {
     if (QFile::exists(path)) return QIcon(path);
   }

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLibraryInfo>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 
 #include "platform/gui/kit_state.h"
@@ -29,6 +32,23 @@ Registry& registry() {
   static Registry r;
   return r;
 }
+
+// The words of the original platform's Arabic window system where Qt's catalogue says it
+// otherwise: its OK button reads "موافق" (Qt's Arabic has "حسنًا").
+class SystemWords : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override {
+    (void)disambiguation;
+    (void)n;
+    if (qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(source, "OK") == 0) {
+      return QString::fromUtf8(u8"موافق");
+    }
+    return {};
+  }
+};
 
 bool same_name(std::string_view a, std::string_view b) {
   return rt::upper(rt::trim(a)) == rt::upper(rt::trim(b));
@@ -110,9 +130,17 @@ void ensure_application() {
   static int argc = 1;
   static char name[] = "hotel";
   static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);      // lives for the process
+  auto* app = new QApplication(argc, argv);  // lives for the process
   QApplication::setStyle("Fusion");  // the kit's colours are honoured by this style everywhere
   QApplication::setQuitOnLastWindowClosed(false);  // the kit's own loops decide when to end
+  // Qt's own texts (the buttons of message boxes, the calendar) in the program's language, as
+  // the window system of the original platform gave them.
+  auto* translator = new QTranslator(app);
+  if (translator->load(QStringLiteral("qtbase_ar"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(translator);
+  }
+  QApplication::installTranslator(new SystemWords(app));  // asked before Qt's catalogue
 }
 
 FormWindow::FormWindow(Form* form, QWidget* owner) : QMainWindow(owner), form_(form) {}
@@ -347,6 +375,14 @@ void apply_layout(Form& form) {
   for (auto& c : form.controls) {
     if (c->widget) apply_control_layout(form, c->widget);
   }
+  // The status bar is a child window like the controls; the menu bar belongs to the window.
+  if (form.status != nullptr) apply_control_layout(form, form.status);
+  for (QMenu* menu : form.window->findChildren<QMenu*>()) apply_menu_layout(form, menu);
+}
+
+void apply_menu_layout(Form& form, QMenu* menu) {
+  bool rtl = (form.ex_style & kExStyleLayoutRtl) != 0;
+  menu->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void apply_control_layout(Form& form, QWidget* widget) {

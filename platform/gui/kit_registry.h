@@ -18,7 +18,6 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/kit_types.h"
-#include "platform/gui/test_driver.h"
 
 class QLabel;
 class QMenu;
@@ -77,7 +76,6 @@ struct Form {
   FormWindow* window = nullptr;  // owned by Qt; deleted later when the form is destroyed
   QWidget* client = nullptr;     // the central widget the controls sit on
   std::vector<std::unique_ptr<Control>> controls;
-  std::vector<test::MenuEntry> menu;
   QStatusBar* status = nullptr;
   std::vector<std::pair<std::string, QLabel*>> status_items;
   QTimer* clock_timer = nullptr;
@@ -156,6 +154,9 @@ void end_all_loops();
 // Applies the form's layout direction from its extended style to the form and its controls.
 void apply_layout(Form& form);
 void apply_control_layout(Form& form, QWidget* widget);
+// A popup menu of the form runs in the direction of the menu bar that opens it: a popup is a
+// window of its own and would not take it from the form.
+void apply_menu_layout(Form& form, QMenu* menu);
 // Centres a form on its screen ("Center").
 void center_form(Form& form);
 

@@ -40,14 +40,6 @@ detail::Form& menu_form() {
   return *form;
 }
 
-int level() {
-  return static_cast<int>(definition().popups.size()) + 1;
-}
-
-void add_entry(test::MenuEntryKind kind, std::string caption) {
-  menu_form().menu.push_back({level(), kind, std::move(caption), true, false});
-}
-
 }  // namespace
 
 void define_main_menu(std::string_view form_name) {
@@ -58,17 +50,18 @@ void define_main_menu(std::string_view form_name) {
 
 void define_menu_popup(std::string_view caption) {
   detail::Form& form = menu_form();
-  add_entry(test::MenuEntryKind::Popup, std::string(caption));
   QMenu* menu = definition().popups.empty()
                     ? form.window->menuBar()->addMenu(detail::to_q(caption))
                     : definition().popups.back()->addMenu(detail::to_q(caption));
   if (owner_drawn()) menu->setStyleSheet(kOwnerDrawnStyle);
+  // Every separator the definition has is shown, a trailing one too (Qt hides those by default).
+  menu->setSeparatorsCollapsible(false);
+  detail::apply_menu_layout(form, menu);
   definition().popups.push_back(menu);
 }
 
 void define_menu_item(std::string_view caption, Action action) {
   detail::Form& form = menu_form();
-  add_entry(test::MenuEntryKind::Item, std::string(caption));
   QAction* item = definition().popups.empty()
                       ? form.window->menuBar()->addAction(detail::to_q(caption))
                       : definition().popups.back()->addAction(detail::to_q(caption));
@@ -80,7 +73,6 @@ void define_menu_item(std::string_view caption, Action action) {
 
 void define_separator() {
   detail::Form& form = menu_form();
-  add_entry(test::MenuEntryKind::Separator, {});
   if (definition().popups.empty()) {
     form.window->menuBar()->addSeparator();
   } else {

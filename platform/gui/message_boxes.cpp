@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <memory>
 #include <string>
 
 #include "platform/gui/kit_registry.h"
@@ -11,6 +12,13 @@
 namespace gui {
 namespace detail {
 namespace {
+
+QMessageBox::Icon icon_of(std::string_view kind) {
+  if (kind == "MSGYESNO") return QMessageBox::Question;
+  if (kind == "MSGSTOP") return QMessageBox::Critical;
+  if (kind == "MSGINFO") return QMessageBox::Information;
+  return QMessageBox::NoIcon;
+}
 
 MessageWatcher& watcher() {
   static MessageWatcher w;
@@ -37,6 +45,18 @@ void record_unscripted(test::MessageRecord record) {
   unscripted().push_back(std::move(record));
 }
 
+std::unique_ptr<QMessageBox> make_message_box(std::string_view kind, std::string_view text,
+                                              std::string_view title) {
+  ensure_application();
+  const bool question = kind == "MSGYESNO";
+  auto box = std::make_unique<QMessageBox>(
+      icon_of(kind), to_q(title), to_q(text),
+      question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
+  box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (question) box->setDefaultButton(QMessageBox::Yes);
+  return box;
+}
+
 }  // namespace detail
 
 namespace test {
@@ -50,22 +70,19 @@ void clear_unscripted_messages() {
 
 namespace {
 
-test::Answer show_box(const char* kind, std::string_view text, std::string_view title,
-                      QMessageBox::Icon icon, bool question) {
+test::Answer show_box(const char* kind, std::string_view text, std::string_view title) {
   detail::ensure_application();
   std::string t(title), x(text);
   const detail::MessageWatcher& watcher = detail::watcher();
+  const bool question = std::string_view(kind) == "MSGYESNO";
   test::Answer fallback = question ? test::Answer::No : test::Answer::Ok;
   if (!watcher.opened && detail::headless()) {
     detail::record_unscripted({kind, t, x, fallback});
     return fallback;
   }
-  QMessageBox box(icon, detail::to_q(title), detail::to_q(text),
-                  question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
-  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  if (question) box.setDefaultButton(QMessageBox::Yes);
-  if (watcher.opened) watcher.opened({kind, t, x, fallback}, &box);
-  int pressed = box.exec();
+  std::unique_ptr<QMessageBox> box = detail::make_message_box(kind, text, title);
+  if (watcher.opened) watcher.opened({kind, t, x, fallback}, box.get());
+  int pressed = box->exec();
   test::Answer answer = !question                     ? test::Answer::Ok
                         : pressed == QMessageBox::Yes ? test::Answer::Yes
                                                       : test::Answer::No;
@@ -77,19 +94,19 @@ test::Answer show_box(const char* kind, std::string_view text, std::string_view 
 }  // namespace
 
 void msg_box(std::string_view text, std::string_view title) {
-  show_box("MSGBOX", text, title, QMessageBox::NoIcon, false);
+  show_box("MSGBOX", text, title);
 }
 
 bool msg_yes_no(std::string_view text, std::string_view title) {
-  return show_box("MSGYESNO", text, title, QMessageBox::Question, true) == test::Answer::Yes;
+  return show_box("MSGYESNO", text, title) == test::Answer::Yes;
 }
 
 void msg_stop(std::string_view text, std::string_view title) {
-  show_box("MSGSTOP", text, title, QMessageBox::Critical, false);
+  show_box("MSGSTOP", text, title);
 }
 
 void msg_info(std::string_view text, std::string_view title) {
-  show_box("MSGINFO", text, title, QMessageBox::Information, false);
+  show_box("MSGINFO", text, title);
 }
 
 }  // namespace gui

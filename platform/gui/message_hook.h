@@ -3,12 +3,13 @@
 // presses; the watcher hears of each box before its loop starts and of the answer it gave.
 #pragma once
 
+#include <QMessageBox>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/gui/test_driver.h"
-
-class QMessageBox;
 
 namespace gui::detail {
 
@@ -21,5 +22,10 @@ void set_message_watcher(MessageWatcher watcher);
 // never be answered.
 bool headless();
 void record_unscripted(test::MessageRecord record);
+
+// The box the kit shows for a message of that kind ("MSGBOX", "MSGYESNO", "MSGSTOP", "MSGINFO"):
+// its icon, its standard buttons (Yes the default of a question) and topmost.
+std::unique_ptr<QMessageBox> make_message_box(std::string_view kind, std::string_view text,
+                                              std::string_view title);
 
 }  // namespace gui::detail

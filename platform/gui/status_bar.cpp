@@ -48,6 +48,7 @@ void begin_message_bar(std::string_view form_name, const StatusBarDef& def) {
   bar->setSizeGripEnabled(false);
   bar->setFont(detail::kit_font(def.font_name, def.font_size, false));
   form.window->setStatusBar(bar);
+  detail::apply_control_layout(form, bar);  // a child window: not mirrored with the form
   form.status = bar;
   bar_form() = form.handle;
 }

@@ -698,9 +698,26 @@ FormInfo form_info(std::string_view name) {
   return info;
 }
 
+namespace {
+void add_entries(const QList<QAction*>& actions, int level, std::vector<MenuEntry>& out) {
+  for (QAction* a : actions) {
+    if (!a->isVisible()) continue;
+    MenuEntryKind kind = a->isSeparator() ? MenuEntryKind::Separator
+                         : a->menu()      ? MenuEntryKind::Popup
+                                          : MenuEntryKind::Item;
+    out.push_back({level, kind, detail::from_q(a->text()), a->isEnabled(), a->isChecked()});
+    if (a->menu() != nullptr) add_entries(a->menu()->actions(), level + 1, out);
+  }
+}
+}  // namespace
+
 std::vector<MenuEntry> menu_entries(std::string_view name) {
+  std::vector<MenuEntry> out;
   detail::Form* f = detail::find_form(name);
-  return f == nullptr ? std::vector<MenuEntry>() : f->menu;
+  if (f != nullptr && f->window->menuWidget() != nullptr) {
+    add_entries(f->window->menuBar()->actions(), 1, out);
+  }
+  return out;
 }
 
 namespace {

@@ -143,7 +143,7 @@ struct MenuEntry {
   bool enabled = true;
   bool checked = false;
 };
-// The form's main menu in definition order.
+// The form's main menu as its menu bar and popups hold it (what the user sees), in order.
 std::vector<MenuEntry> menu_entries(std::string_view form);
 
 struct ControlInfo {

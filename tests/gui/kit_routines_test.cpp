@@ -1,5 +1,11 @@
 // The kit's named routines and what the error handler needs of the kit: INIT and the kit state
 // table, the fatal kit error through MSGKITERROR, fonts and their release, and the by-name access.
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <memory>
+
+#include "platform/gui/message_hook.h"
 #include "platform/runtime/routines.h"
 #include "tests/gui/kit_fixture.h"
 
@@ -77,6 +83,27 @@ TEST_F(KitRoutinesTest, MessageBoxRoutinesOutsideAScenarioAreRecordedNotShown) {
   EXPECT_EQ(boxes[0].kind, "MSGYESNO");
   EXPECT_EQ(boxes[1].title, "Runtime Error");
   EXPECT_EQ(boxes[2].text, "42");
+}
+
+// The boxes the kit would show read their standard buttons in Arabic, from Qt's own translations.
+TEST_F(KitRoutinesTest, MessageBoxButtonsSpeakTheProgramsLanguage) {
+  const auto caption = [](QAbstractButton* b) {
+    return b == nullptr ? std::string("(none)") : b->text().remove('&').toStdString();
+  };
+  for (const char* kind : {"MSGBOX", "MSGSTOP", "MSGINFO"}) {
+    std::unique_ptr<QMessageBox> box = gui::detail::make_message_box(kind, "text", "title");
+    ASSERT_EQ(box->buttons().size(), 1) << kind;
+    EXPECT_EQ(caption(box->button(QMessageBox::Ok)), reinterpret_cast<const char*>(u8"موافق"))
+        << kind;
+  }
+  std::unique_ptr<QMessageBox> question = gui::detail::make_message_box("MSGYESNO", "q?", "t");
+  EXPECT_EQ(question->buttons().size(), 2);
+  EXPECT_EQ(caption(question->button(QMessageBox::Yes)), reinterpret_cast<const char*>(u8"نعم"));
+  EXPECT_EQ(caption(question->button(QMessageBox::No)), reinterpret_cast<const char*>(u8"لا"));
+  EXPECT_EQ(static_cast<QAbstractButton*>(question->defaultButton()),
+            question->button(QMessageBox::Yes));
+  EXPECT_EQ(question->icon(), QMessageBox::Question);
+  EXPECT_EQ(gui::detail::make_message_box("MSGSTOP", "s", "t")->icon(), QMessageBox::Critical);
 }
 
 TEST_F(KitRoutinesTest, FontDefinitionsAreReleasedBeforeAFatalEnd) {

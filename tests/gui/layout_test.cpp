@@ -1,9 +1,12 @@
 // The right-to-left switch through the extended window style, the menu and the status bar with
 // its clock, and pictures of forms saved as PNG.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/gui/text_edge.h"
 #include "tests/gui/kit_fixture.h"
 
 namespace gui_test {
@@ -59,12 +63,22 @@ class LayoutTest : public KitTest {
     gui::define_menu_popup(ar(u8"الافراد العاملين فى الفندق"));
     gui::define_menu_item(ar(u8"تسجيل بيانات فرد جديد"), [] {});
     gui::define_separator();
+    gui::define_menu_item(ar(u8"البحث عن فرد"), [] {});
+    gui::define_separator();
     gui::end_menu_popup();
     gui::define_menu_item(ar(u8"يومية مهام عمال الفندق"), [] {});
     gui::define_separator();
     gui::end_menu_popup();
     gui::end_menu();
     gui::end_window();
+  }
+  // The main window defined and shown, laid out as the user sees it.
+  static QWidget* show_main_window() {
+    define_main_window();
+    QWidget* window = gui::test::form_widget("win1");
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
   }
 };
 
@@ -77,9 +91,9 @@ TEST_F(LayoutTest, TheSwitchBeforeTheControlsMarksEveryControl) {
   EXPECT_TRUE(info.right_to_left);
   EXPECT_EQ(gui::test::form_widget("win1")->findChild<QMenuBar*>()->layoutDirection(),
             Qt::RightToLeft);
+  // The children (the status bar too) do not inherit the mirroring; positions are kept as given.
   EXPECT_EQ(gui::test::form_widget("win1")->findChild<QStatusBar*>()->layoutDirection(),
-            Qt::RightToLeft);
-  // The children do not inherit the mirroring, and positions are kept as given.
+            Qt::LeftToRight);
   EXPECT_FALSE(gui::test::control_info("win1", "image1").right_to_left);
   EXPECT_EQ(gui::test::control_widget("win1", "image1")->geometry(), QRect(0, 0, 300, 500));
 }
@@ -128,6 +142,8 @@ TEST_F(LayoutTest, MenuEntriesInDefinitionOrderWithTheirLevels) {
       {2, MenuEntryKind::Popup, ar(u8"الافراد العاملين فى الفندق")},
       {3, MenuEntryKind::Item, ar(u8"تسجيل بيانات فرد جديد")},
       {3, MenuEntryKind::Separator, ""},
+      {3, MenuEntryKind::Item, ar(u8"البحث عن فرد")},
+      {3, MenuEntryKind::Separator, ""},
       {2, MenuEntryKind::Item, ar(u8"يومية مهام عمال الفندق")},
       {2, MenuEntryKind::Separator, ""}};
   ASSERT_EQ(menu.size(), expected.size());
@@ -137,6 +153,121 @@ TEST_F(LayoutTest, MenuEntriesInDefinitionOrderWithTheirLevels) {
     EXPECT_EQ(menu[i].caption, std::get<2>(expected[i])) << i;
   }
   EXPECT_TRUE(gui::menu_style_owner_drawn());
+  gui::new_menu_style(false);
+}
+
+// The window as shown: "جاهز" at the left edge, the clock's 70 pixels at the right.
+TEST_F(LayoutTest, StatusBarOfTheSwitchedMainWindowIsNotMirrored) {
+  QWidget* window = show_main_window();
+  auto* bar = window->findChild<QStatusBar*>();
+  ASSERT_NE(bar, nullptr);
+  auto* ready = bar->findChild<QLabel*>("STATUSITEM");
+  auto* clock = bar->findChild<QLabel*>("TimerBar");
+  ASSERT_TRUE(ready && clock);
+  const QRect r = ready->geometry();
+  const QRect c = clock->geometry();
+  EXPECT_LT(r.left(), 10) << r.left();
+  EXPECT_LT(r.right(), c.left());
+  EXPECT_EQ(c.width(), 70);
+  EXPECT_GT(c.right(), bar->width() - 10) << c.right() << " of " << bar->width();
+  gui::new_menu_style(false);
+}
+
+// The dark pixels of one row of a picture: their leftmost and rightmost column, -1 for none.
+std::pair<int, int> ink_columns(const QImage& image, const QRect& row) {
+  int left = -1, right = -1;
+  for (int x = row.left(); x <= row.right(); ++x) {
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() < 110 && c.green() < 110 && c.blue() < 110) {
+        if (left < 0) left = x;
+        right = x;
+        break;
+      }
+    }
+  }
+  return {left, right};
+}
+
+// A left button press (and release, with `release`) at a point of a widget, as the mouse gives
+// them. A menu bar opens its popup at the press.
+void press(QWidget* widget, QPoint at, bool release) {
+  const QPoint global = widget->mapToGlobal(at);
+  QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &down);
+  if (release) {
+    QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &up);
+  }
+  // A submenu opens a moment after the press on its item.
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QAction* action_of(QMenu* menu, const std::string& caption) {
+  for (QAction* a : menu->actions()) {
+    if (gui::detail::from_q(a->text()) == caption) return a;
+  }
+  return nullptr;
+}
+
+// The popups as the user opens them from the menu bar: every separator the definition has is
+// there (the trailing ones too), and the items run from the right like the bar: texts end at the
+// right edge, the submenu arrow stands at the left.
+TEST_F(LayoutTest, PopupMenusShowEverySeparatorAndRunRightToLeft) {
+  QWidget* window = show_main_window();
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAction* data_action = nullptr;
+  for (QAction* a : bar->actions()) {
+    if (gui::detail::from_q(a->text()) == ar(u8"تسجيل البيانات")) data_action = a;
+  }
+  ASSERT_TRUE(data_action && data_action->menu());
+  QMenu* data = data_action->menu();
+  press(bar, bar->actionGeometry(data_action).center(), false);
+  ASSERT_TRUE(data->isVisible());
+  QAction* workers_action = action_of(data, ar(u8"الافراد العاملين فى الفندق"));
+  ASSERT_TRUE(workers_action && workers_action->menu());
+  QMenu* workers = workers_action->menu();
+  press(data, data->actionGeometry(workers_action).center(), true);
+  ASSERT_TRUE(workers->isVisible());
+
+  for (QMenu* menu : {data, workers}) {
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_TRUE(menu->actions().back()->isSeparator());
+    for (QAction* a : menu->actions()) {
+      EXPECT_TRUE(a->isVisible());
+      EXPECT_GT(menu->actionGeometry(a).height(), 0) << a->isSeparator();
+    }
+    EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+  }
+  EXPECT_EQ(data->actions().size(), 3);
+  EXPECT_EQ(workers->actions().size(), 4);
+
+  const QImage picture = data->grab().toImage();
+  if (const char* keep = std::getenv("HOTEL_KEEP_PICTURES")) {
+    picture.save(QString::fromStdString(std::string(keep) + "/gui_data_menu.png"));
+  }
+  QAction* day_action = action_of(data, ar(u8"يومية مهام عمال الفندق"));
+  ASSERT_NE(day_action, nullptr);
+  const QRect popup_row = data->actionGeometry(workers_action);
+  const QRect item_row = data->actionGeometry(day_action);
+  const auto [popup_left, popup_right] = ink_columns(picture, popup_row);
+  const auto [item_left, item_right] = ink_columns(picture, item_row);
+  ASSERT_GE(popup_left, 0);
+  ASSERT_GE(item_left, 0);
+  // Both texts end at the same distance from the right edge, the shorter one starts further in.
+  EXPECT_LE(std::abs(popup_right - item_right), 2) << popup_right << " " << item_right;
+  EXPECT_GT(popup_right, picture.width() - 40) << popup_right << " of " << picture.width();
+  EXPECT_GT(item_left, popup_left + 20) << item_left << " " << popup_left;
+  // The arrow of the submenu: ink near the left edge in the popup's row only.
+  EXPECT_LT(popup_left, 20) << popup_left;
+  EXPECT_GT(item_left, 20) << item_left;
+  workers->hide();
+  data->hide();
   gui::new_menu_style(false);
 }
 

@@ -3,10 +3,12 @@
 // and clock, the tables and date format after start-up, and the exit item ending MAIN.
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImage>
+#include <QWidget>
 #include <cstdlib>
 #include <regex>
 
-#include "app/shell/lookup_lists.h"
 #include "framework/core/state.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/forms.h"
@@ -15,6 +17,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/routines.h"
 #include "platform/runtime/variables.h"
+#include "tests/app/lookup_texts.h"
 #include "tests/app/shell/program_fixture.h"
 
 namespace {
@@ -53,6 +56,14 @@ TEST_F(StartUpScenarioTest, MainWindowIsAsTabled) {
         EXPECT_TRUE(f.main);
         EXPECT_TRUE(f.visible);
         EXPECT_EQ(f.icon, "ZELDICON");
+        // The resource is the program's own drawing: a hotel on a teal tile with round corners.
+        const QIcon icon = gui::test::form_widget("win1")->windowIcon();
+        ASSERT_FALSE(icon.isNull());
+        const QImage picture = icon.pixmap(32, 32).toImage();
+        ASSERT_EQ(picture.size(), QSize(32, 32));
+        EXPECT_EQ(picture.pixelColor(1, 16), QColor(64, 128, 128));
+        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0);
+        EXPECT_EQ(picture.pixelColor(16, 25), QColor(0xE0, 0xB0, 0x30));  // the door
 
         struct Entry {
           int level;
@@ -173,21 +184,12 @@ TEST_F(StartUpScenarioTest, StateWhileTheMainWindowRuns) {
         EXPECT_FALSE(rt::public_var("FALSE").logical());
 
         // The lookup lists, seen by name from an action, with their exact texts.
-        struct ListCase {
-          const char* name;
-          const std::vector<std::string>& items;
-        };
-        const ListCase lists[] = {{"BRANCHARR", app::branch_items()},
-                                  {"DARAGAARR", app::grade_items()},
-                                  {"VACATIONARR", app::vacation_items()},
-                                  {"HARARR", app::task_class_items()},
-                                  {"SELAHARR", app::post_items()}};
-        for (const ListCase& l : lists) {
+        for (const test::LookupTexts& l : test::lookup_texts()) {
           const rt::Value* v = rt::find_var(l.name);
           ASSERT_TRUE(v && v->is_list()) << l.name;
           ASSERT_EQ(rt::length(*v), l.items.size()) << l.name;
           for (size_t i = 0; i < l.items.size(); ++i) {
-            EXPECT_EQ(rt::slot(*v, i + 1).text(), l.items[i]) << l.name << " " << i + 1;
+            EXPECT_EQ(rt::slot(*v, i + 1).text(), w(l.items[i])) << l.name << " " << i + 1;
           }
         }
         EXPECT_EQ(rt::slot(*rt::find_var("BRANCHARR"), 4).text(), w(u8"ادارة الحجز"));

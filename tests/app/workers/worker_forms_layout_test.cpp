@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/lookup_lists.h"
 #include "platform/gui/kit_types.h"
+#include "tests/app/lookup_texts.h"
 #include "tests/app/workers/workers_scene.h"
 #include "tools/workfolder/background_pictures.h"
 
@@ -303,11 +303,11 @@ void expect_menu(const std::string& form, const std::vector<std::u8string_view>&
 }
 
 void expect_worker_lists(const std::string& form) {
-  EXPECT_EQ(gui::test::list_items(form, "list1"), app::grade_items());
-  EXPECT_EQ(gui::test::list_items(form, "list2"), app::branch_items());
-  EXPECT_EQ(gui::test::list_items(form, "list3"), app::vacation_items());
-  EXPECT_EQ(gui::test::list_items(form, "list4"), app::post_items());
-  EXPECT_EQ(gui::test::list_items(form, "list5"), app::task_class_items());
+  EXPECT_EQ(gui::test::list_items(form, "list1"), test::lookup_items("DARAGAARR"));
+  EXPECT_EQ(gui::test::list_items(form, "list2"), test::lookup_items("BRANCHARR"));
+  EXPECT_EQ(gui::test::list_items(form, "list3"), test::lookup_items("VACATIONARR"));
+  EXPECT_EQ(gui::test::list_items(form, "list4"), test::lookup_items("SELAHARR"));
+  EXPECT_EQ(gui::test::list_items(form, "list5"), test::lookup_items("HARARR"));
 }
 
 bool is_png(const std::string& path) {
