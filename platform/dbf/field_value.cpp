@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "platform/runtime/dates.h"
+#include "platform/runtime/text.h"
 
 namespace dbf {
 
 namespace {
 
 double parse_number(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  s = rt::trim_view(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   double n = 0;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), n);

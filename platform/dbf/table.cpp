@@ -13,6 +13,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
 
 namespace dbf {
 
@@ -177,8 +178,7 @@ bool Table::create(std::string_view path, const std::vector<FieldDef>& fields, s
 }
 
 int Table::field_index(std::string_view name) const {
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  name = rt::trim_view(name);
   if (name.empty() || name.size() > kMaxFieldName) return -1;
   std::array<char, kMaxFieldName> key{};
   for (size_t i = 0; i < name.size(); ++i) {

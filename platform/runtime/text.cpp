@@ -11,7 +11,13 @@
 namespace rt {
 
 std::string trim(std::string_view s) {
-  return ltrim(rtrim(s));
+  return std::string(trim_view(s));
+}
+
+std::string_view trim_view(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
 }
 
 std::string rtrim(std::string_view s) {

@@ -8,7 +8,9 @@
 
 namespace rt {
 
-std::string trim(std::string_view s);   // leading and trailing blanks
+std::string trim(std::string_view s);  // leading and trailing blanks
+// trim() without a copy: the part of `s` between its leading and trailing blanks.
+std::string_view trim_view(std::string_view s);
 std::string rtrim(std::string_view s);  // trailing blanks
 std::string ltrim(std::string_view s);  // leading blanks
 // Upper case of the letters a to z only; every other byte stays.

@@ -82,9 +82,7 @@ FieldResolver* field_resolver() {
 Value read_name(std::string_view name) {
   if (FieldResolver* r = resolver()) {
     // Names read in conditions are evaluated once per record: trim without making a copy.
-    std::string_view bare = name;
-    while (!bare.empty() && bare.front() == ' ') bare.remove_prefix(1);
-    while (!bare.empty() && bare.back() == ' ') bare.remove_suffix(1);
+    const std::string_view bare = trim_view(name);
     Value out;
     if (r->current_field(bare, out)) return out;
   }
