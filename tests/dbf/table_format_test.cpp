@@ -215,6 +215,40 @@ TEST_F(TableFormatTest, OtherToolsReadTheLastUpdateAsToday) {
   }
 }
 
+// The language driver byte is the table's own: the engine writes none of its own into a table
+// made elsewhere, neither with a field write nor with a pack, and a table it creates carries the
+// mark it is given.
+TEST_F(TableFormatTest, LanguageDriverByteIsKept) {
+  for (Version v : {Version{0x03, 0}, Version{0x30, 263}}) {
+    SCOPED_TRACE(static_cast<int>(v.byte));
+    HandTable h;
+    h.version = v.byte;
+    h.backlink = v.backlink;
+    h.fields = {{"A", 'C', 3, 0}};
+    h.records = {" abc", "*def", " ghi"};
+    std::string built = h.build();
+    built[dbf::kLanguageDriverOffset] = '\x57';
+    std::string p = path("marked.dbf");
+    write_bytes(p, built);
+    ASSERT_TRUE(dbf::use(p));
+    dbf::put("A", "xyz");
+    EXPECT_EQ(bytes(p)[dbf::kLanguageDriverOffset], '\x57');
+    dbf::pack();
+    EXPECT_EQ(dbf::record_count(), 2);
+    dbf::close_all();
+    std::string b = bytes(p);
+    // Only the date and the count differ in the header, the backlink area included.
+    const size_t header = dbf::get_u16(built.data() + dbf::kHeaderSizeOffset);
+    EXPECT_EQ(b.substr(8, header - 8), built.substr(8, header - 8));
+    EXPECT_EQ(b[0], built[0]);
+    EXPECT_EQ(b.substr(header), " xyz ghi\x1A");
+  }
+  std::string made = path("made.dbf");
+  ASSERT_TRUE(dbf::Table::create(made, {{"A", 'C', 3, 0}}, nullptr, dbf::kLanguageDriverArabic));
+  EXPECT_EQ(static_cast<unsigned char>(bytes(made)[dbf::kLanguageDriverOffset]), 0x7E);
+  EXPECT_EQ(bytes(make_table("plain.dbf", {{"A", 'C', 3, 0}}))[dbf::kLanguageDriverOffset], '\0');
+}
+
 // A text wider than 255 keeps the high byte of its width in the decimals byte, as Clipper-style
 // tools write it.
 TEST_F(TableFormatTest, TextWiderThan255Bytes) {

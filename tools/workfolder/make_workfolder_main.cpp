@@ -1,8 +1,9 @@
 // make-workfolder [folder]: makes the working folder of a new user (the current folder when none
-// is given). Existing tables and pictures are kept. Exit code 1 when something could not be made.
+// is given). Existing tables and pictures are kept. "-h" or "--help" prints the usage. Exit code 1
+// when something could not be made, 2 for an unknown option.
 #include <QGuiApplication>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "tools/workfolder/work_folder.h"
 
@@ -11,10 +12,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qt_argc = 1;
   QGuiApplication qt(qt_argc, argv);
-  const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
-  const workfolder::Outcome out = workfolder::make_work_folder(folder);
-  for (const auto& f : out.made) std::printf("made %s\n", f.c_str());
-  for (const auto& f : out.kept) std::printf("kept %s (exists)\n", f.c_str());
-  for (const auto& f : out.failed) std::fprintf(stderr, "could not make %s\n", f.c_str());
-  return out.ok() ? 0 : 1;
+  return workfolder::run_command(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                 std::cerr);
 }

@@ -49,7 +49,7 @@ Outcome make_work_folder(const fs::path& folder) {
       out.kept.push_back(name);
       continue;
     }
-    bool ok = dbf::Table::create(path.string(), layout.fields);
+    bool ok = dbf::Table::create(path.string(), layout.fields, nullptr, dbf::kLanguageDriverArabic);
     if (ok && layout.file == kTemplateTable) ok = fill_template(path);
     (ok ? out.made : out.failed).push_back(name);
   }
@@ -70,6 +70,35 @@ Outcome make_work_folder(const fs::path& folder) {
         .push_back(pic.name);
   }
   return out;
+}
+
+int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  constexpr const char* kUsage =
+      "usage: make-workfolder [folder]\n"
+      "Makes the working folder of a new user in folder (the current folder when none is\n"
+      "given): data/ with the program's tables and Image/ with its background pictures.\n"
+      "Files that exist already are kept as they are.\n"
+      "  -h, --help  print this and make nothing\n";
+  fs::path folder = ".";
+  bool have_folder = false;
+  for (const std::string& a : args) {
+    if (a == "-h" || a == "--help") {
+      out << kUsage;
+      return 0;
+    }
+    if (!a.empty() && a.front() == '-') {
+      err << "make-workfolder: unknown option " << a
+          << " (make-workfolder --help tells the usage)\n";
+      return 2;
+    }
+    if (!have_folder) folder = a;
+    have_folder = true;
+  }
+  const Outcome made = make_work_folder(folder);
+  for (const auto& f : made.made) out << "made " << f << "\n";
+  for (const auto& f : made.kept) out << "kept " << f << " (exists)\n";
+  for (const auto& f : made.failed) err << "could not make " << f << "\n";
+  return made.ok() ? 0 : 1;
 }
 
 }  // namespace workfolder

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "app/shell/lookup_lists.h"
 #include "platform/dbf/table.h"
 #include "platform/gui/kit_state.h"
 #include "platform/runtime/text.h"
 #include "tests/app/shell/temp_folder.h"
+#include "tools/workfolder/task_template.h"
 
 namespace fs = std::filesystem;
 
@@ -179,6 +181,96 @@ TEST_F(WorkFolderTest, ReportsWhatCannotBeMade) {
   EXPECT_FALSE(out.ok());
   EXPECT_EQ(out.failed.size(), 4u);  // the four tables; the pictures still come
   EXPECT_EQ(out.made.size(), 2u);
+}
+
+// Other tools learn the code page from the tables themselves: every table carries the mark of
+// Windows-1256, and dbfread and python's dbf, told no encoding, give the template's texts byte for
+// byte.
+TEST_F(WorkFolderTest, OtherToolsReadTheArabicTextsWithoutBeingToldTheCodePage) {
+  workfolder::make_work_folder(folder_);
+  for (const char* file : {"afrad.dbf", "theday.dbf", "thelist.dbf", "thedetails.dbf"}) {
+    std::ifstream in(folder_ / "data" / file, std::ios::binary);
+    std::string head(32, '\0');
+    in.read(head.data(), 32);
+    EXPECT_EQ(static_cast<unsigned char>(head[dbf::kLanguageDriverOffset]),
+              dbf::kLanguageDriverArabic)
+        << file;
+  }
+  std::string expected;
+  for (const workfolder::TemplateItem& item : workfolder::task_template())
+    expected += rt::rtrim(item.text) + "\n";
+  const fs::path table = folder_ / "data/thelist.dbf";
+  const std::pair<const char*, const char*> readers[] = {
+      {"dbfread",
+       "import dbfread, sys\n"
+       "t = dbfread.DBF(sys.argv[1])\n"
+       "texts = [r['F_BANTEXT'] for r in t]\n"},
+      {"dbf",
+       "import dbf, sys\n"
+       "t = dbf.Table(sys.argv[1])\n"
+       "t.open()\n"
+       "texts = [r.f_bantext for r in t]\n"},
+  };
+  for (const auto& [module, reader] : readers) {
+    SCOPED_TRACE(module);
+    if (std::system(
+            ("/usr/bin/python3 -W ignore -c 'import " + std::string(module) + "' 2>/dev/null")
+                .c_str()) != 0) {
+      ADD_FAILURE() << "python3-" << module << " is not installed (tools/install-deps installs it)";
+      continue;
+    }
+    const fs::path script = folder_ / "read.py";
+    const fs::path out = folder_ / "texts.txt";
+    std::ofstream(script) << reader
+                          << "open(sys.argv[2], 'wb').write(b''.join("
+                             "s.rstrip().encode('cp1256') + b'\\n' for s in texts))\n";
+    ASSERT_EQ(std::system(("/usr/bin/python3 -W ignore " + script.string() + " " + table.string() +
+                           " " + out.string())
+                              .c_str()),
+              0);
+    std::ifstream in(out, std::ios::binary);
+    std::string got((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// The command line: the usage on -h and --help with nothing made, an unknown option refused with
+// nothing made, and a folder argument made as asked.
+TEST_F(WorkFolderTest, CommandLineAnswersHelpAndRefusesUnknownOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* out_has;
+    const char* err_has;
+  };
+  const std::string target = (folder_ / "new").string();
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: make-workfolder [folder]", ""},
+      {{"-h"}, 0, "usage: make-workfolder [folder]", ""},
+      {{target, "--help"}, 0, "usage: make-workfolder [folder]", ""},
+      {{"-x"}, 2, "", "unknown option -x"},
+      {{"--force", target}, 2, "", "unknown option --force"},
+  };
+  fs::create_directories(folder_);
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    std::ostringstream out, err;
+    EXPECT_EQ(workfolder::run_command(c.args, out, err), c.code);
+    EXPECT_NE(out.str().find(c.out_has), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find(c.err_has), std::string::npos) << err.str();
+    if (c.code == 2) {
+      EXPECT_TRUE(out.str().empty());
+    }
+    EXPECT_TRUE(fs::is_empty(folder_)) << "something was made";
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(workfolder::run_command({target}, out, err), 0);
+  fs::current_path(previous);
+  EXPECT_NE(out.str().find("made data/thelist.dbf"), std::string::npos) << out.str();
+  EXPECT_TRUE(fs::exists(fs::path(target) / "data/afrad.dbf"));
+  EXPECT_TRUE(err.str().empty());
 }
 
 }  // namespace
