@@ -76,6 +76,31 @@ bool test(int n, Area& a, int r, const rt::Value& filter, const rt::Value& condi
   return true;
 }
 
+// The current area and `a`'s place (record, end and top of table) as they were at construction,
+// put back at destruction unless kept: a condition that raises leaves the work area where it
+// was, as does the look of passes_filter, which keeps nothing.
+class PlaceGuard {
+ public:
+  explicit PlaceGuard(Area& a)
+      : a_(a), current_(work_areas().current), recno_(a.recno), eof_(a.eof), bof_(a.bof) {}
+  ~PlaceGuard() {
+    if (kept_) return;
+    a_.recno = recno_;
+    a_.eof = eof_;
+    a_.bof = bof_;
+    work_areas().current = current_;
+  }
+  PlaceGuard(const PlaceGuard&) = delete;
+  PlaceGuard& operator=(const PlaceGuard&) = delete;
+  void keep() { kept_ = true; }
+
+ private:
+  Area& a_;
+  int current_, recno_;
+  bool eof_, bof_;
+  bool kept_ = false;
+};
+
 // The first record from `from` in direction `step` that passes; 0 when none does. The scan holds
 // its own references to the blocks, so a block that closes the area does not pull its own code
 // away while it runs. The record count is read again only when the scan reaches the count it knew
@@ -87,14 +112,19 @@ int scan(int n, Area& a, int from, int step, const rt::Value& condition) {
       if (a.table) a.table->end_scan();
     }
   } scanning{a};
+  PlaceGuard place{a};
   a.table->begin_scan(step);
   const rt::Value filter = a.filter;
   const rt::Value held = condition;
   a.table->record_count();
   for (int r = from; a.table && r >= 1; r += step) {
     if (r > a.table->known_count() && r > a.table->record_count()) break;
-    if (test(n, a, r, filter, held)) return r;
+    if (test(n, a, r, filter, held)) {
+      place.keep();
+      return r;
+    }
   }
+  place.keep();
   return 0;
 }
 
@@ -424,17 +454,7 @@ bool passes_filter(int area, int recno) {
   Area& a = area_at(area);
   if (!a.table || recno < 1 || recno > a.table->record_count()) return false;
   if (a.filter.is_nil()) return true;
-  struct Restore {
-    Area& a;
-    int current = work_areas().current, recno = a.recno;
-    bool eof = a.eof, bof = a.bof;
-    ~Restore() {
-      a.recno = recno;
-      a.eof = eof;
-      a.bof = bof;
-      work_areas().current = current;
-    }
-  } restore{a};
+  PlaceGuard place{a};
   const rt::Value filter = a.filter;
   return test(area, a, recno, filter, {});
 }

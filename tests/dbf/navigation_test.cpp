@@ -195,6 +195,57 @@ TEST_F(NavigationTest, ConditionThatClosesItsAreaEndsTheLocate) {
   EXPECT_FALSE(dbf::found());
 }
 
+// A condition or filter that raises on the third record leaves the work area where it was, for
+// every scan: locate, continue, go top, skip and the filter's look at one record.
+TEST_F(NavigationTest, ARaisingConditionLeavesTheWorkAreaWhereItWas) {
+  std::string other = make_table("other.dbf", {{"F_NAME", 'C', 5, 0}});
+  bool armed = true;
+  const auto raising = rt::make_block([&](std::span<const rt::Value>) -> rt::Value {
+    if (armed && dbf::recno() == 3) rt::fail(rt::kErrArg, 1, "Argument error", "BROKEN");
+    return false;
+  });
+  const struct {
+    const char* scan;
+    bool filtered;  // the raising block is the filter, not a locate condition
+    std::function<void()> run;
+  } cases[] = {
+      {"locate", false, [&] { dbf::locate(raising); }},
+      {"continue", false,
+       [&] {
+         armed = false;
+         dbf::locate(raising);  // remembered; it matches nothing
+         dbf::go(2);
+         armed = true;
+         dbf::continue_locate();
+       }},
+      {"go top", true, [] { dbf::go_top(); }},
+      {"skip", true, [] { dbf::skip(1); }},
+      {"passes_filter", true, [] { dbf::passes_filter(1, 3); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scan);
+    dbf::select_area(1);
+    dbf::set_filter({});
+    dbf::go(2);
+    if (c.filtered) dbf::set_filter(raising);
+    // Another area is current while passes_filter looks into area 1.
+    if (std::string(c.scan) == "passes_filter") {
+      dbf::select_area(2);
+      if (!dbf::used()) {
+        ASSERT_TRUE(dbf::use(other));
+      }
+    }
+    const int area = dbf::current_area();
+    EXPECT_THROW(c.run(), rt::ErrorThrown);
+    EXPECT_EQ(dbf::current_area(), area);
+    dbf::select_area(1);
+    EXPECT_EQ(dbf::recno(), 2);
+    EXPECT_FALSE(dbf::eof());
+    EXPECT_FALSE(dbf::bof());
+  }
+  dbf::set_filter({});
+}
+
 TEST_F(NavigationTest, LocateHonoursTheFilter) {
   dbf::set_filter(rt::compile_block("F_GROUP = 2"));
   dbf::locate(rt::compile_block("F_NAME = 'C' .OR. F_NAME = 'D'"));
