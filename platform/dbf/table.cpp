@@ -139,6 +139,10 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
       head.resize(got);
     if (head.size() > kPrefixSize && !t->read_at(0, head.data(), head.size(), got))
       problem = "the file cannot be read";
+    // The size learnt again once the count is read: another process may have appended in
+    // between, and its record is in the file before its count is in the header.
+    else if (!t->refresh_size())
+      problem = "the file cannot be read";
     else
       problem = parse_header(std::string_view(head.data(), got), t->file_size_, header);
   }
@@ -420,7 +424,32 @@ bool Table::touch() {
 }
 
 int Table::append_blank() {
+  return append_record({});
+}
+
+int Table::append_record(const std::vector<rt::Value>& values) {
   append_failure_ = AppendFailure::None;
+  refused_value_ = WriteStatus::Ok;
+  std::string record(record_size_, ' ');
+  for (size_t i = 0; i < values.size() && i < fields_.size(); ++i) {
+    if (values[i].is_nil()) continue;
+    const FieldDef& f = fields_[i];
+    switch (encode_field(f, values[i], record.data() + f.offset)) {
+      case EncodeStatus::Ok:
+        continue;
+      case EncodeStatus::WrongType:
+        refused_value_ = WriteStatus::WrongType;
+        break;
+      case EncodeStatus::TooWide:
+        refused_value_ = WriteStatus::TooWide;
+        break;
+      case EncodeStatus::NotWritable:
+        refused_value_ = WriteStatus::NotWritable;
+        break;
+    }
+    append_failure_ = AppendFailure::BadValue;
+    return 0;
+  }
   if (read_only_) {
     append_failure_ = AppendFailure::ReadOnly;
     return 0;
@@ -449,7 +478,6 @@ int Table::append_blank() {
   // engine takes a last record flagged so as not there yet), then the flag. What the record and
   // the count overwrite is kept, to put the file back as it was when a write fails.
   uint64_t offset = header_size_ + uint64_t{count} * record_size_;
-  std::string record(record_size_, ' ');
   record[0] = kEndOfFile;
   record += kEndOfFile;
   bool ok = refresh_size();

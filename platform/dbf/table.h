@@ -35,7 +35,7 @@ enum class OpenFailure { None, NotFound, Sharing, Corrupt, Other };
 enum class WriteStatus { Ok, WrongType, TooWide, NotWritable, ReadOnly, IoError };
 
 // Why an append failed.
-enum class AppendFailure { None, LockFailed, ReadOnly, IoError };
+enum class AppendFailure { None, LockFailed, ReadOnly, IoError, BadValue };
 
 class Table {
  public:
@@ -78,6 +78,14 @@ class Table {
   // Appends a blank record; returns its number, 0 on failure (append_failure() tells why). In
   // shared use the new record is locked unless this opener holds the file lock.
   int append_blank();
+  // Appends a record that holds `values` from its first write: values[i] goes into field i (nil,
+  // and fields past the end of `values`, stay blank). A reader never sees the record without its
+  // values, as it may between append_blank() and the writes that follow it. Returns as
+  // append_blank(); a value a field cannot hold fails the append with WriteStatus `why` set and
+  // nothing written.
+  int append_record(const std::vector<rt::Value>& values);
+  // Why the last append_record() refused a value (WriteStatus::Ok otherwise).
+  WriteStatus refused_value() const { return refused_value_; }
   AppendFailure append_failure() const { return append_failure_; }
   // Removes deleted records: writes the live ones to a new file beside the table (its name with
   // ".pack" added), flushes it, renames it over the table and flushes the folder; the table then
@@ -168,6 +176,7 @@ class Table {
   bool file_locked_ = false;
   std::vector<int> locked_records_;  // sorted
   AppendFailure append_failure_ = AppendFailure::None;
+  WriteStatus refused_value_ = WriteStatus::Ok;
 };
 
 }  // namespace dbf

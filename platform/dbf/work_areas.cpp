@@ -389,11 +389,10 @@ std::string field_name(int index) {
   return a.table->fields()[static_cast<size_t>(index - 1)].name;
 }
 
-bool append_blank() {
-  set_neterr(false);
-  Area& a = current();
-  Table& t = need_table(a, "APPEND BLANK");
-  int r = t.append_blank();
+namespace {
+
+// The end of an append in area `a`: the new record `r` current, or the append error raised.
+bool appended(Area& a, Table& t, int r) {
   if (r == 0) {
     raise_append_error(t, t.append_failure());
     return false;
@@ -401,6 +400,38 @@ bool append_blank() {
   a.recno = r;
   a.eof = a.bof = false;
   return true;
+}
+
+}  // namespace
+
+bool append_blank() {
+  set_neterr(false);
+  Area& a = current();
+  Table& t = need_table(a, "APPEND BLANK");
+  return appended(a, t, t.append_blank());
+}
+
+bool append_record(std::initializer_list<std::pair<std::string_view, rt::Value>> fields) {
+  set_neterr(false);
+  Area& a = current();
+  Table& t = need_table(a, "APPEND BLANK");
+  std::vector<rt::Value> values(t.fields().size());
+  for (const auto& [name, value] : fields) {
+    int index = t.field_index(name);
+    if (index < 0) raise_no_field(a.alias, name);
+    values[static_cast<size_t>(index)] = value;
+  }
+  int r = t.append_record(values);
+  if (r == 0 && t.append_failure() == AppendFailure::BadValue) {
+    // The first value the table refused, named as a write of that field would name it.
+    for (const auto& [name, value] : fields) {
+      const FieldDef& f = t.fields()[static_cast<size_t>(t.field_index(name))];
+      std::string scratch(static_cast<size_t>(f.length), ' ');
+      if (encode_field(f, value, scratch.data()) != EncodeStatus::Ok)
+        raise_write_error(t, name, t.refused_value(), value);
+    }
+  }
+  return appended(a, t, r);
 }
 
 void locate(const rt::Value& condition) {

@@ -5,8 +5,10 @@
 // the handler answers quietly fails and returns false.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dbf/table.h"
@@ -61,6 +63,11 @@ std::string field_name(int index);  // 1-based
 // lock is not held). Fails with append lock error 40 (can-default true) when the lock cannot be
 // had; then returns false. Clears the network-error flag first.
 bool append_blank();
+// Appends a record that holds these field values from its first write, so that a reader in
+// another process never sees it blank, and makes it current; fields not named stay blank. The
+// locks and failures of append_blank(); an unknown field raises error 14 and a value a field
+// cannot hold raises its write error, both before anything is written.
+bool append_record(std::initializer_list<std::pair<std::string_view, rt::Value>> fields);
 
 // Locate: from the top, the first record for which the condition block returns true; found()
 // tells. continue_locate() goes on from the record after the current one with the remembered

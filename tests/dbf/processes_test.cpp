@@ -182,6 +182,85 @@ TEST_F(ProcessesTest, ConcurrentAppendsGetRecordsOfTheirOwn) {
   EXPECT_EQ(theirs, kEach);
 }
 
+// A record appended with its values is never seen without them: a reader in another process that
+// reads every new record as soon as the count shows it finds its values there, each time.
+TEST_F(ProcessesTest, RecordAppendedWithItsValuesIsNeverSeenBlank) {
+  constexpr int kEach = 400;
+  ChildProcess child([&](ChildProcess& self) {
+    if (!dbf::use(file_, {}, true)) return kStepFailed;
+    self.tell();
+    self.wait();
+    for (int i = 1; i <= kEach; ++i) {
+      if (!dbf::file_lock() || !dbf::append_record({{"F_CODE", 5000 + i}, {"F_NAME", "x"}}))
+        return kStepFailed;
+      dbf::unlock();
+    }
+    return kOk;
+  });
+  ASSERT_TRUE(dbf::use(file_, {}, true));
+  ASSERT_TRUE(child.wait());
+  child.tell();
+  int seen = 3, blank = 0;
+  while (seen < 3 + kEach) {
+    int count = dbf::record_count();
+    for (; seen < count; ++seen) {
+      dbf::go(seen + 1);
+      if (dbf::get("F_CODE").integer() != 5000 + seen - 2 ||
+          dbf::get("F_NAME").text() != "x" + std::string(19, ' '))
+        ++blank;
+    }
+  }
+  EXPECT_EQ(child.join(), kOk);
+  EXPECT_EQ(blank, 0);
+}
+
+// An open that meets another process's append under way opens the table: the count it reads may
+// be newer than the file size it learnt first, never the other way round.
+TEST_F(ProcessesTest, OpenDuringAnotherProcessesAppendsSucceeds) {
+  ChildProcess child([&](ChildProcess& self) {
+    if (!dbf::use(file_, {}, true)) return kStepFailed;
+    self.tell();
+    for (int i = 0; i < 3000; ++i) {
+      if (!dbf::append_record({{"F_CODE", i}})) return kStepFailed;
+      dbf::unlock();
+    }
+    return kOk;
+  });
+  ASSERT_TRUE(child.wait());
+  int refused = 0;
+  {
+    ErrorRecorder rec;
+    for (int i = 0; i < 1500; ++i) {
+      refused += !dbf::use(file_, {}, true);
+      dbf::close_area();
+    }
+  }
+  EXPECT_EQ(child.join(), kOk);
+  EXPECT_EQ(refused, 0);
+}
+
+// A value a field cannot hold, or a field the table lacks, fails the append before anything is
+// written; the other fields of a record appended whole stay blank.
+TEST_F(ProcessesTest, AppendRecordRefusesBadValuesWritingNothing) {
+  ASSERT_TRUE(dbf::use(file_, {}, true));
+  {
+    ErrorRecorder rec;
+    EXPECT_THROW(dbf::append_record({{"F_NAME", "a"}, {"F_CODE", "not a number"}}),
+                 rt::ErrorThrown);
+    EXPECT_EQ(rec.last.gen_code, rt::kErrDataType);
+    EXPECT_THROW(dbf::append_record({{"NO_SUCH", 1}}), rt::ErrorThrown);
+    EXPECT_EQ(rec.calls, 2);
+  }
+  EXPECT_EQ(dbf::record_count(), 3);
+  ASSERT_TRUE(dbf::append_record({{"F_GROUP", 7}}));
+  EXPECT_EQ(dbf::recno(), 4);
+  EXPECT_EQ(dbf::get("F_GROUP").number(), 7);
+  EXPECT_EQ(dbf::get("F_CODE").number(), 0);
+  EXPECT_EQ(dbf::get("F_NAME").text(), std::string(20, ' '));
+  // In shared use without the file lock the new record is locked, as after append_blank().
+  EXPECT_TRUE(dbf::table()->record_locked(4));
+}
+
 // A process killed right after its writes (no close, no commit) has lost none of them.
 TEST_F(ProcessesTest, AKilledProcessLosesNothingItWrote) {
   ChildProcess killed([&](ChildProcess& self) {
