@@ -6,8 +6,11 @@
 #include "framework/comm/communication_state.h"
 #include "framework/comm/definitions.h"
 #include "framework/comm/delivery.h"
+#include "framework/comm/mailbox.h"
+#include "framework/comm/mailbox_poll.h"
 #include "framework/comm/nets.h"
 #include "framework/comm/server_types.h"
+#include "framework/comm/shared_folder.h"
 #include "framework/comm/system_events.h"
 #include "framework/core/circuits.h"
 #include "framework/core/seams.h"
@@ -28,6 +31,11 @@ rt::Value does_nothing(std::span<const rt::Value>) {
 void register_comm_routines() {
   seams<CoreSeams>().veto_fill = fill_current_veto;
   seams<ElementSeams>().element_fill = fill_current_element;
+  seams<CoreSeams>().server_registry = [](const ServerRecord& server) {
+    register_in_server_registry(server.name, server.type_keyword, server.eigenvalue);
+  };
+  seams<SharedFolderWay>() = {mailbox_connect,    mailbox_send_veto, mailbox_send_data,
+                              mailbox_disconnect, mailbox_accept,    mailbox_refuse};
   using rt::routine;
   rt::define_routines({
       // Vetoes, channels and connections.
@@ -69,6 +77,16 @@ void register_comm_routines() {
       {"QZ_ACCCON", routine<QZ_ACCCON>},
       {"QZ_REFCON", routine<QZ_REFCON>},
       {"QZ_CONACC", routine<QZ_CONACC>},
+      // The shared folder: settings, the shared table, the mailbox poll and open connections.
+      {"QZ_SVSL", routine<QZ_SVSL>},
+      {"QZ_GVSL", routine<QZ_GVSL>},
+      {"QZ_SVSP", routine<QZ_SVSP>},
+      {"QZ_GVSP", routine<QZ_GVSP>},
+      {"QZ_OVFILE", routine<QZ_OVFILE>},
+      {"QZ_CVFILE", routine<QZ_CVFILE>},
+      {"QZ_CVSER", routine<QZ_CVSER>},
+      {"QZ_VSL2ICA", routine<QZ_VSL2ICA>},
+      {"QZ_VSL2DFCA", routine<QZ_VSL2DFCA>},
       // Server types, start-up work, nets and system events.
       {"QZ_SERTYPE", routine<QZ_SERTYPE>},
       {"QZ_SERNAME", routine<QZ_SERNAME>},

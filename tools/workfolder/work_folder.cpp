@@ -4,6 +4,7 @@
 
 #include "platform/dbf/table.h"
 #include "tools/workfolder/background_pictures.h"
+#include "tools/workfolder/shared_tables.h"
 #include "tools/workfolder/table_layouts.h"
 #include "tools/workfolder/task_template.h"
 
@@ -75,16 +76,24 @@ Outcome make_work_folder(const fs::path& folder) {
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   constexpr const char* kUsage =
       "usage: make-workfolder [folder]\n"
+      "       make-workfolder --shared folder\n"
       "Makes the working folder of a new user in folder (the current folder when none is\n"
       "given): data/ with the program's tables and Image/ with its background pictures.\n"
+      "With --shared, writes the two empty tables of a shared folder (QZ1.DBF, the server\n"
+      "registry, and QZ2.DBF, the mailbox) into folder, for servers in several processes.\n"
       "Files that exist already are kept as they are.\n"
       "  -h, --help  print this and make nothing\n";
   fs::path folder = ".";
   bool have_folder = false;
+  bool shared = false;
   for (const std::string& a : args) {
     if (a == "-h" || a == "--help") {
       out << kUsage;
       return 0;
+    }
+    if (a == "--shared") {
+      shared = true;
+      continue;
     }
     if (!a.empty() && a.front() == '-') {
       err << "make-workfolder: unknown option " << a
@@ -94,11 +103,17 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
     if (!have_folder) folder = a;
     have_folder = true;
   }
-  const Outcome made = make_work_folder(folder);
-  for (const auto& f : made.made) out << "made " << f << "\n";
-  for (const auto& f : made.kept) out << "kept " << f << " (exists)\n";
-  for (const auto& f : made.failed) err << "could not make " << f << "\n";
-  return made.ok() ? 0 : 1;
+  if (shared && !have_folder) {
+    err << "make-workfolder: --shared needs the folder to write the shared tables into\n";
+    return 2;
+  }
+  auto report = [&](const auto& made) {
+    for (const auto& f : made.made) out << "made " << f << "\n";
+    for (const auto& f : made.kept) out << "kept " << f << " (exists)\n";
+    for (const auto& f : made.failed) err << "could not make " << f << "\n";
+    return made.ok() ? 0 : 1;
+  };
+  return shared ? report(make_shared_tables(folder)) : report(make_work_folder(folder));
 }
 
 }  // namespace workfolder

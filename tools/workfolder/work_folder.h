@@ -25,6 +25,7 @@ Outcome make_work_folder(const std::filesystem::path& folder);
 // "--help" prints the usage to `out` and makes nothing (exit code 0); an argument that starts
 // with "-" and is no option is refused on `err` (exit code 2); else the folder given (the current
 // one when none is) is made, each file told on `out` and each failure on `err` (exit code 1).
+// "--shared" with a folder writes the two empty shared tables there instead.
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace workfolder

@@ -13,6 +13,7 @@
 
 #include "app/shell/lookup_lists.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/gui/kit_state.h"
 #include "platform/runtime/text.h"
 #include "tests/app/shell/temp_folder.h"
@@ -250,6 +251,7 @@ TEST_F(WorkFolderTest, CommandLineAnswersHelpAndRefusesUnknownOptions) {
       {{target, "--help"}, 0, "usage: make-workfolder [folder]", ""},
       {{"-x"}, 2, "", "unknown option -x"},
       {{"--force", target}, 2, "", "unknown option --force"},
+      {{"--shared"}, 2, "", "--shared needs the folder"},
   };
   fs::create_directories(folder_);
   const fs::path previous = fs::current_path();
@@ -271,6 +273,19 @@ TEST_F(WorkFolderTest, CommandLineAnswersHelpAndRefusesUnknownOptions) {
   EXPECT_NE(out.str().find("made data/thelist.dbf"), std::string::npos) << out.str();
   EXPECT_TRUE(fs::exists(fs::path(target) / "data/afrad.dbf"));
   EXPECT_TRUE(err.str().empty());
+  // The shared tables: the registry and the mailbox, empty, with the fields the system writes.
+  const std::string shared = (folder_ / "shared").string();
+  std::ostringstream shared_out, shared_err;
+  EXPECT_EQ(workfolder::run_command({"--shared", shared}, shared_out, shared_err), 0);
+  EXPECT_EQ(shared_out.str(), "made QZ1.DBF\nmade QZ2.DBF\n");
+  ASSERT_TRUE(dbf::use(shared + "/QZ2.DBF", {}, true));
+  EXPECT_EQ(dbf::record_count(), 0);
+  std::vector<std::string> fields;
+  for (int i = 1; i <= dbf::field_count(); ++i) fields.push_back(dbf::field_name(i));
+  EXPECT_EQ(fields,
+            (std::vector<std::string>{"OP_CODE", "QZ_R1", "QZ_R2", "QZ_R3", "QZ_R4", "QZ_R5"}));
+  dbf::close_all();
+  EXPECT_TRUE(fs::exists(fs::path(shared) / "QZ1.DBF"));
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+#include "framework/comm/mailbox.h"
+
+#include <chrono>
+#include <thread>
+
+#include "framework/comm/mailbox_tables.h"
+#include "framework/comm/name_match.h"
+#include "framework/comm/shared_folder.h"
+#include "framework/core/state.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/text.h"
+
+namespace qz {
+
+namespace {
+
+constexpr std::string_view kFalse = "FALSE";
+constexpr std::string_view kTrue = "TRUE";
+
+std::string op_text(MailboxOp op) {
+  return std::string(1, static_cast<char>(op));
+}
+
+// Runs `write` with the mailbox open and current; the shared table is closed afterwards.
+template <typename Write>
+void with_mailbox(Write write) {
+  if (open_shared_table(kMailboxFile)) write();
+  QZ_CVFILE();
+}
+
+// Each name of the target server list as it stands now.
+template <typename Step>
+void for_each_target(Step step) {
+  const rt::Value targets = framework_state().QZ_SYSMEM.target_servers;
+  for (size_t i = 1; i <= rt::length(targets); ++i)
+    step(std::string(name_text(rt::slot(targets, i))));
+}
+
+// The sender's side of a veto, data or disconnect message to every target.
+void send_to_targets(MailboxOp op, const rt::Value& content) {
+  const ServerRecord* own = framework_state().active_server();
+  if (!own) return;
+  const std::string sender = own->name;
+  const std::string number = connection_number_text();
+  const bool disconnect = op == kDisconnectOp;
+  with_mailbox([&] {
+    for_each_target([&](const std::string& target) {
+      append_shared_record({{kOpCode, op_text(op)},
+                            {kSender, sender},
+                            {kField2, target},
+                            {kField3, disconnect ? rt::Value() : content},
+                            {kField4, number},
+                            {kField5, disconnect ? rt::Value() : rt::Value(kFalse)}});
+    });
+  });
+}
+
+// Goes to the pending request record and writes `answer` into QZ_R5 under its record lock;
+// false when the lock could not be had (the line printed).
+bool answer_pending(int64_t pending, std::string_view answer) {
+  dbf::go(static_cast<int>(pending));
+  if (!take_shared_lock(static_cast<int>(pending))) return false;
+  dbf::put(kField5, answer);
+  dbf::commit();
+  return true;
+}
+
+}  // namespace
+
+bool take_shared_lock(int recno) {
+  for (int attempt = 0;; ++attempt) {
+    if (recno == 0 ? dbf::file_lock() : dbf::record_lock(recno)) return true;
+    if (attempt == kLockRetries) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
+  }
+  rt::console_print(kLockFailedLine);
+  return false;
+}
+
+int append_shared_record(FieldValues fields) {
+  if (!take_shared_lock()) return 0;
+  int recno = 0;
+  if (dbf::append_record(fields)) {
+    recno = dbf::recno();
+    dbf::commit();
+  }
+  dbf::unlock();
+  return recno;
+}
+
+std::string mailbox_text(const rt::Value& data) {
+  switch (data.type()) {
+    case rt::Type::Text:
+      return data.text();
+    case rt::Type::Number:
+      return rt::str(data.number());
+    case rt::Type::Logical:
+      return data.logical() ? ".T." : ".F.";
+    case rt::Type::Date:
+      return rt::dtoc(data.date());
+    default:
+      return {};
+  }
+}
+
+std::string connection_number_text() {
+  State& s = framework_state();
+  const ServerRecord* own = s.active_server();
+  if (!own) return {};
+  const auto& widths = mailbox_tables().connection_width;
+  const auto width = widths.find(s.active_index());
+  return rt::str(static_cast<double>(own->current_connection),
+                 width == widths.end() ? kRecordNumberWidth : width->second);
+}
+
+void set_current_connection(int64_t recno, int width) {
+  State& s = framework_state();
+  ServerRecord* own = s.active_server();
+  if (!own) return;
+  own->current_connection = recno;
+  mailbox_tables().connection_width[s.active_index()] = width;
+}
+
+void mailbox_connect() {
+  State& s = framework_state();
+  if (!s.active_server()) return;
+  const ServerRecord own = *s.active_server();
+  with_mailbox([&] {
+    for_each_target([&](const std::string& target) {
+      const int recno = append_shared_record({{kOpCode, op_text(kConnectOp)},
+                                              {kSender, own.name},
+                                              {kField2, own.type_keyword},
+                                              {kField3, own.eigenvalue},
+                                              {kField4, target},
+                                              {kField5, kFalse}});
+      if (recno == 0) return;
+      set_current_connection(recno, kRecordNumberWidth);
+      if (ServerRecord* server = s.active_server()) rt::append(server->open_connections, recno);
+    });
+  });
+}
+
+void mailbox_send_veto(std::string_view veto_text) {
+  send_to_targets(kVetoOp, std::string(veto_text));
+}
+
+void mailbox_send_data(const rt::Value& data) {
+  send_to_targets(kDataOp, mailbox_text(data));
+}
+
+void mailbox_disconnect() {
+  send_to_targets(kDisconnectOp, {});
+}
+
+void mailbox_accept() {
+  State& s = framework_state();
+  if (!s.active_server()) return;
+  const int64_t pending = s.active_server()->pending_request;
+  with_mailbox([&] {
+    answer_pending(pending, kTrue);
+    const rt::Value requester = dbf::get(kSender);
+    // The connection is recorded whether or not the answer could be written.
+    ServerRecord* own = s.active_server();
+    rt::append(own->open_connections, pending);
+    set_current_connection(pending, kRecordNumberWidth);
+    s.QZ_SYSMEM.target_servers = rt::make_list({requester});
+  });
+}
+
+void mailbox_refuse() {
+  State& s = framework_state();
+  if (!s.active_server()) return;
+  const int64_t pending = s.active_server()->pending_request;
+  with_mailbox([&] { answer_pending(pending, kFalse); });
+}
+
+void register_in_server_registry(std::string_view name, std::string_view type_keyword,
+                                 std::string_view eigenvalue) {
+  if (open_shared_table(kRegistryFile))
+    append_shared_record({{kRegistryName, std::string(name)},
+                          {kRegistryType, std::string(type_keyword)},
+                          {kRegistryEigenvalue, std::string(eigenvalue)}});
+  QZ_CVFILE();
+}
+
+bool QZ_VSL2ICA(double n) {
+  const ServerRecord* own = framework_state().active_server();
+  if (!own) return false;
+  const rt::Value& open = own->open_connections;
+  for (size_t i = 1; i <= rt::length(open); ++i)
+    if (rt::slot(open, i).is_number() && rt::slot(open, i).number() == n) return true;
+  return false;
+}
+
+void QZ_VSL2DFCA(double n) {
+  ServerRecord* own = framework_state().active_server();
+  if (!own) return;
+  const int here = dbf::recno();
+  rt::List kept;
+  const rt::Value& open = own->open_connections;
+  for (size_t i = 1; i <= rt::length(open); ++i) {
+    const rt::Value& entry = rt::slot(open, i);
+    if (!(entry.is_number() && entry.number() == n)) kept.push_back(entry);
+  }
+  // The list is changed in place: whoever shares it sees the connection gone.
+  *open.list() = std::move(kept);
+  const int recno = static_cast<int>(n);
+  dbf::go(recno);
+  if (recno >= 1 && take_shared_lock(recno)) {
+    dbf::delete_record();
+    dbf::unlock();
+  }
+  dbf::go(here);
+}
+
+}  // namespace qz

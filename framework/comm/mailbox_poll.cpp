@@ -1,0 +1,208 @@
+#include "framework/comm/mailbox_poll.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "framework/comm/channels.h"
+#include "framework/comm/comm_tables.h"
+#include "framework/comm/communication_state.h"
+#include "framework/comm/definitions.h"
+#include "framework/comm/mailbox.h"
+#include "framework/comm/mailbox_tables.h"
+#include "framework/comm/name_match.h"
+#include "framework/comm/shared_folder.h"
+#include "framework/core/call_by_address.h"
+#include "framework/core/state.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/runtime/console.h"
+#include "platform/runtime/text.h"
+
+namespace qz {
+
+namespace {
+
+// A mailbox message as the poll read it: fields with their trailing blanks, and the record's
+// bytes after its deletion flag, to know it again after a handler had the mailbox closed.
+struct Message {
+  int recno = 0;
+  std::string op, r1, r2, r3, r4;
+  int r4_width = kRecordNumberWidth;
+  std::string body;
+};
+
+std::string read_text(std::string_view field) {
+  return dbf::get(field).text();
+}
+
+std::string record_body(int recno) {
+  const std::string_view bytes = dbf::table()->record_bytes(recno);
+  return bytes.empty() ? std::string() : std::string(bytes.substr(1));
+}
+
+Message read_message(int recno) {
+  dbf::go(recno);
+  Message m;
+  m.recno = recno;
+  m.op = read_text(kOpCode);
+  m.r1 = read_text(kSender);
+  m.r2 = read_text(kField2);
+  m.r3 = read_text(kField3);
+  m.r4 = read_text(kField4);
+  const dbf::Table& t = *dbf::table();
+  const int r4 = t.field_index(kField4);
+  if (r4 >= 0) m.r4_width = t.fields()[static_cast<size_t>(r4)].length;
+  m.body = record_body(recno);
+  return m;
+}
+
+// The poll works for the server that was active when it began, whatever a handler does to QZ_AS.
+class Poll {
+ public:
+  explicit Poll(int64_t server) : server_(server) {}
+
+  void run();
+
+ private:
+  ServerRecord& own() { return framework_state().QZ_SERVERS[static_cast<size_t>(server_ - 1)]; }
+  void make_own_active() { *framework_state().vars().QZ_AS = static_cast<double>(server_); }
+  // The addressee field, trimmed and upper-cased, begins with the own name; a server whose name
+  // is empty or blanks takes no message.
+  bool addressed(std::string_view field) {
+    const std::string name = rt::upper(rt::trim(own().name));
+    return !name.empty() && begins_with_upper(rt::trim(field), name);
+  }
+  // The next record to read, or nullopt when there is none yet.
+  std::optional<int> next_record();
+  void connect_request(const Message& m);
+  void veto_or_data(const Message& m, VetoReason reason);
+  void disconnect(const Message& m);
+  // Calls every veto of the own server whose name equals the receive veto name (trimmed,
+  // upper-cased), with `reason` set; `reopen` says whether the mailbox is opened again after each.
+  bool call_receive_vetoes(const Message& m, VetoReason reason, bool reopen);
+  // Closes the mailbox, calls the veto at `veto` (0-based) with the own server active and, when
+  // `reopen`, opens the mailbox again at the message; false when it could not be opened.
+  bool call_veto(size_t veto, const Message& m, bool reopen);
+  // Marks the message deleted under its record lock, when the record is still that message.
+  void mark_done(const Message& m);
+
+  int64_t server_;
+};
+
+std::optional<int> Poll::next_record() {
+  ServerRecord& s = own();
+  const int count = dbf::record_count();
+  if (s.first_poll) {
+    s.last_mailbox_record = count;
+    s.first_poll = false;
+  }
+  // Another program packed or replaced the mailbox: go on from its end.
+  if (count < s.last_mailbox_record) s.last_mailbox_record = count;
+  if (count == s.last_mailbox_record) return std::nullopt;
+  return static_cast<int>(s.last_mailbox_record + 1);
+}
+
+void Poll::run() {
+  const std::optional<int> next = next_record();
+  if (!next) return;
+  const Message m = read_message(*next);
+  auto& watches = mailbox_tables().blank_records;
+  if (rt::trim(m.op).empty()) {
+    // An outside writer may still be filling this record: wait for it, but not for ever.
+    const auto now = std::chrono::steady_clock::now();
+    auto [watch, first] = watches.try_emplace(server_, BlankRecordWatch{m.recno, now});
+    if (!first && watch->second.recno != m.recno) watch->second = {m.recno, now};
+    if (now - watch->second.since < std::chrono::milliseconds(kBlankRecordPatienceMs)) return;
+  }
+  watches.erase(server_);
+  own().last_mailbox_record = m.recno;
+  const char op = m.op.empty() ? ' ' : m.op.front();
+  if (op == kConnectOp) {
+    if (addressed(m.r4)) connect_request(m);
+    return;
+  }
+  if (op != kVetoOp && op != kDataOp && op != kDisconnectOp) return;
+  if (!addressed(m.r2) || !QZ_VSL2ICA(rt::val(m.r4))) return;
+  if (op == kVetoOp) veto_or_data(m, kVetoArrived);
+  if (op == kDataOp) veto_or_data(m, kDataArrived);
+  if (op == kDisconnectOp) disconnect(m);
+}
+
+void Poll::connect_request(const Message& m) {
+  SystemMemoryRecord& mem = framework_state().QZ_SYSMEM;
+  mem.peer_name = m.r1;
+  mem.peer_type_keyword = m.r2;
+  mem.peer_eigenvalue = m.r3;
+  own().pending_request = m.recno;
+  QZ_CVFILE();
+  call_receive_vetoes(m, kConnectionRequest, /*reopen=*/false);
+}
+
+bool Poll::call_receive_vetoes(const Message& m, VetoReason reason, bool reopen) {
+  for (size_t i = 0; i < comm_tables().QZ_VETOS.size(); ++i) {
+    const VetoRecord& veto = comm_tables().QZ_VETOS[i];
+    if (veto.server != server_ || !equal_trimmed_upper(veto.name, own().receive_veto)) continue;
+    own().veto_reason = reason;
+    if (!call_veto(i, m, reopen)) return false;
+  }
+  return true;
+}
+
+bool Poll::call_veto(size_t veto, const Message& m, bool reopen) {
+  const std::string address = veto_address(comm_tables().QZ_VETOS[veto]);
+  QZ_CVFILE();
+  make_own_active();
+  QZ_CALLR(address);
+  if (!reopen) return true;
+  if (!open_shared_table(kMailboxFile)) return false;
+  dbf::go(m.recno);
+  return true;
+}
+
+void Poll::veto_or_data(const Message& m, VetoReason reason) {
+  set_current_connection(static_cast<int64_t>(rt::val(m.r4)), m.r4_width);
+  framework_state().QZ_SYSMEM.target_servers = rt::make_list({m.r1});
+  const std::string content = rt::trim(m.r3);
+  if (reason == kVetoArrived) own().received_veto = content;
+  if (!call_receive_vetoes(m, reason, /*reopen=*/true)) return;
+  if (reason == kVetoArrived) {
+    // The named veto: the last of the own server's vetoes whose name begins with the text.
+    std::optional<size_t> named;
+    const std::vector<VetoRecord>& vetoes = comm_tables().QZ_VETOS;
+    for (size_t i = 0; i < vetoes.size(); ++i)
+      if (vetoes[i].server == server_ && begins_with_upper(vetoes[i].name, rt::upper(content)))
+        named = i;
+    if (named && !call_veto(*named, m, /*reopen=*/true)) return;
+  } else {
+    make_own_active();
+    store_data_block(content);
+  }
+  mark_done(m);
+}
+
+void Poll::disconnect(const Message& m) {
+  QZ_VSL2DFCA(rt::val(m.r4));
+  mark_done(m);
+}
+
+void Poll::mark_done(const Message& m) {
+  // A program that packed the mailbox while a handler had it closed moved the records: then the
+  // record at this number is another message, which is not this poll's to mark.
+  dbf::go(m.recno);
+  if (record_body(m.recno) != m.body) return;
+  if (!take_shared_lock(m.recno)) return;
+  dbf::delete_record();
+  dbf::unlock();
+}
+
+}  // namespace
+
+void QZ_CVSER() {
+  State& s = framework_state();
+  if (s.QZ_SYSMEM.server_location != kSharedFolderLocation || !s.active_server()) return;
+  const int64_t server = s.active_index();
+  if (open_shared_table(kMailboxFile)) Poll(server).run();
+  QZ_CVFILE();
+}
+
+}  // namespace qz

@@ -1,0 +1,103 @@
+#include "framework/comm/shared_folder.h"
+
+#include <cmath>
+
+#include "framework/core/state.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/runtime/routines.h"
+#include "platform/runtime/text.h"
+
+namespace qz {
+
+namespace {
+
+SystemMemoryRecord& memory() {
+  return framework_state().QZ_SYSMEM;
+}
+
+// The canonical name of a shared table given in any case; empty for any other name.
+std::string_view shared_table_name(std::string_view file) {
+  const std::string name = rt::upper(rt::trim(file));
+  if (name == kRegistryFile) return kRegistryFile;
+  if (name == kMailboxFile) return kMailboxFile;
+  return {};
+}
+
+std::string_view base_name(std::string_view file) {
+  return file.substr(0, file.find('.'));
+}
+
+}  // namespace
+
+void QZ_SVSL(std::string_view location) {
+  const double n = rt::val(location);
+  SystemMemoryRecord& m = memory();
+  if (n == kLayer3Location) {
+    m.server_location = kSharedFolderLocation;
+    m.layer3_active = true;
+    if (rt::routine_exists("QZ_L3STARTUP")) rt::call("QZ_L3STARTUP");
+    return;
+  }
+  // The slot holds whole numbers; a fraction names no location and counts as in-process.
+  m.server_location = n == std::trunc(n) ? static_cast<int64_t>(n) : 0;
+}
+
+int64_t QZ_GVSL() {
+  return memory().server_location;
+}
+
+void QZ_SVSP(std::string_view folder) {
+  memory().shared_folder = std::string(folder);
+}
+
+std::string QZ_GVSP(const rt::Value&) {
+  return memory().shared_folder;
+}
+
+std::string shared_table_path(std::string_view file) {
+  std::string_view folder = memory().shared_folder;
+  while (!folder.empty() &&
+         (folder.back() == ' ' || folder.back() == '\r' || folder.back() == '\n'))
+    folder.remove_suffix(1);
+  std::string path(folder);
+  path += '\\';
+  path += file;
+  return path;
+}
+
+bool open_shared_table(std::string_view file) {
+  SystemMemoryRecord& m = memory();
+  if (m.shared_table_open) {
+    // A handler may have closed every table meanwhile; then the slot no longer tells the truth.
+    if (dbf::area_of(m.shared_table_alias) != 0) {
+      dbf::select_alias(m.shared_table_alias);
+      return rt::upper(m.shared_table_alias) == base_name(shared_table_name(file));
+    }
+    m.shared_table_open = false;
+    m.shared_table_alias.clear();
+  }
+  const std::string_view name = shared_table_name(file);
+  if (name.empty()) return false;
+  dbf::select_free();
+  if (!dbf::use(shared_table_path(name), base_name(name), /*shared=*/true)) return false;
+  m.shared_table_open = true;
+  m.shared_table_alias = dbf::alias();
+  return true;
+}
+
+void QZ_OVFILE(std::string_view file) {
+  open_shared_table(file);
+}
+
+void QZ_CVFILE() {
+  SystemMemoryRecord& m = memory();
+  if (!m.shared_table_open) return;
+  const std::string alias = m.shared_table_alias;
+  m.shared_table_open = false;
+  m.shared_table_alias.clear();
+  if (dbf::area_of(alias) == 0) return;
+  dbf::select_alias(alias);
+  dbf::close_area();
+}
+
+}  // namespace qz

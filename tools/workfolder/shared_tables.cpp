@@ -1,0 +1,46 @@
+#include "tools/workfolder/shared_tables.h"
+
+#include <system_error>
+
+namespace workfolder {
+
+namespace {
+
+dbf::FieldDef text(std::string name, int width) {
+  return {std::move(name), 'C', width, 0, 0};
+}
+
+void make_table(const std::filesystem::path& folder, const std::string& file,
+                const std::vector<dbf::FieldDef>& fields, SharedTablesOutcome& out) {
+  const std::filesystem::path path = folder / file;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    out.kept.push_back(file);
+    return;
+  }
+  (dbf::Table::create(path.string(), fields) ? out.made : out.failed).push_back(file);
+}
+
+}  // namespace
+
+std::vector<dbf::FieldDef> registry_fields() {
+  return {text("QZ_F1", kServerNameWidth), text("QZ_F2", kServerNameWidth),
+          text("QZ_F3", kMessageTextWidth)};
+}
+
+std::vector<dbf::FieldDef> mailbox_fields() {
+  return {text("OP_CODE", kOpCodeWidth),   text("QZ_R1", kServerNameWidth),
+          text("QZ_R2", kServerNameWidth), text("QZ_R3", kMessageTextWidth),
+          text("QZ_R4", kServerNameWidth), text("QZ_R5", kAnswerWidth)};
+}
+
+SharedTablesOutcome make_shared_tables(const std::filesystem::path& folder) {
+  SharedTablesOutcome out;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  make_table(folder, "QZ1.DBF", registry_fields(), out);
+  make_table(folder, "QZ2.DBF", mailbox_fields(), out);
+  return out;
+}
+
+}  // namespace workfolder
