@@ -3,9 +3,10 @@
 // read of the same file's bytes in 1 MiB chunks. Each run reports the ratio of the two times as
 // the counter "ratio". The warm figures open the table once and repeat the locate (target: at
 // most 3); the cold one opens the table afresh for every locate and sets open plus first locate
-// against open plus read (target: at most 2). The resident memory of a fresh process that opens
-// the table and locates is "scan_rss_mb", against "idle_rss_mb" for one that only opens it
-// (target: under 64 MB). The table lives in /tmp and is removed at the end.
+// against open plus read (target: at most 2), in this process and in a fresh process each time.
+// The peak resident memory of a fresh process that opens the table and locates is "scan_rss_mb",
+// against "idle_rss_mb" for one that only opens it (target: under 64 MB). The table lives in /tmp
+// and is removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -153,43 +154,70 @@ void BM_ColdLocateVsOpenRead(benchmark::State& state) {
   dbf::close_all();
 }
 
-// The peak resident memory of a fresh process that opens the table and, when `scan`, locates
-// its last record; in MB.
-double child_peak_mb(bool scan) {
+struct ChildScan {
+  double peak_mb = -1;  // peak resident memory
+  double seconds = 0;   // open plus locate
+};
+
+// A fresh process that opens the table and, when `scan`, locates its last record.
+ChildScan child_scan(bool scan) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return {};
   pid_t pid = ::fork();
   if (pid == 0) {
+    ::close(pipe_fds[0]);
     dbf::close_all();
+    auto start = std::chrono::steady_clock::now();
     bool ok = dbf::use(table_path());
     if (ok && scan) {
       dbf::locate(rt::compile_block("F_NAME = '" + kTarget + "'"));
       ok = dbf::found();
     }
+    double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ok = ::write(pipe_fds[1], &t, sizeof t) == sizeof t && ok;
     ::_exit(ok ? 0 : 1);
   }
+  ::close(pipe_fds[1]);
+  ChildScan out;
+  bool told = pid > 0 && ::read(pipe_fds[0], &out.seconds, sizeof out.seconds) ==
+                             static_cast<ssize_t>(sizeof out.seconds);
+  ::close(pipe_fds[0]);
   int status = 0;
   rusage usage{};
   if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    return -1;
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+      WEXITSTATUS(status) != 0 || !told)
+    return {};
+  out.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return out;
 }
 
-void BM_ScanResidentMemory(benchmark::State& state) {
+// A fresh process's open plus first locate against open plus read, and its peak resident memory
+// against that of a fresh process that only opens the table.
+void BM_FreshProcessScan(benchmark::State& state) {
   dbf::close_all();
-  double scan = 0, idle = 0;
+  double scan_mb = 0, idle_mb = 0, scan_time = 0, read_time = 0;
   for (auto _ : state) {
-    scan = std::max(scan, child_peak_mb(true));
-    idle = std::max(idle, child_peak_mb(false));
+    read_time += read_whole_file(table_path());
+    ChildScan scan = child_scan(true), idle = child_scan(false);
+    if (scan.peak_mb < 0 || idle.peak_mb < 0) {
+      state.SkipWithError("the child's scan failed");
+      break;
+    }
+    scan_time += scan.seconds;
+    scan_mb = std::max(scan_mb, scan.peak_mb);
+    idle_mb = std::max(idle_mb, idle.peak_mb);
   }
-  if (scan < 0 || idle < 0) state.SkipWithError("the child's scan failed");
-  state.counters["scan_rss_mb"] = scan;
-  state.counters["idle_rss_mb"] = idle;
+  state.counters["ratio"] = scan_time / read_time;
+  state.counters["read_ms"] = 1000 * read_time / static_cast<double>(state.iterations());
+  state.counters["open_locate_ms"] = 1000 * scan_time / static_cast<double>(state.iterations());
+  state.counters["scan_rss_mb"] = scan_mb;
+  state.counters["idle_rss_mb"] = idle_mb;
 }
 
 BENCHMARK(BM_LocateBlockVsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LocateEvaluatedVsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ColdLocateVsOpenRead)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ScanResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FreshProcessScan)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

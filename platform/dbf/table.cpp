@@ -182,6 +182,15 @@ bool Table::create(std::string_view path, const std::vector<FieldDef>& fields, s
 }
 
 int Table::field_index(std::string_view name) const {
+  // A scan's condition asks for the same name at every record.
+  if (name == last_name_) return last_index_;
+  int index = find_field(name);
+  last_name_.assign(name);
+  last_index_ = index;
+  return index;
+}
+
+int Table::find_field(std::string_view name) const {
   name = rt::trim_view(name);
   if (name.empty() || name.size() > kMaxFieldName) return -1;
   std::array<char, kMaxFieldName> key{};

@@ -125,6 +125,7 @@ class Table {
 
  private:
   Table() = default;
+  int find_field(std::string_view name) const;
   // Learns the file's present size (another process may have appended or cut it).
   bool refresh_size();
   // Reads up to `n` bytes at `offset`; `got` is short at the end of the file. False on an error.
@@ -162,7 +163,9 @@ class Table {
   uint64_t file_size_ = 0;               // bytes known to exist in the file
   uint32_t settled_count_ = UINT32_MAX;  // shared use: the header count last found settled
   bool dated_ = false;
-  std::string scratch_;  // one field's stored form, as wide as the widest field
+  std::string scratch_;            // one field's stored form, as wide as the widest field
+  mutable std::string last_name_;  // the name field_index() was asked for last, as given
+  mutable int last_index_ = -1;
   // Records win_first_ .. win_first_ + win_records_ - 1 as read (0: no window).
   std::string window_;
   uint32_t win_first_ = 0;
