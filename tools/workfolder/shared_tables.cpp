@@ -18,7 +18,9 @@ void make_table(const std::filesystem::path& folder, const std::string& file,
     out.kept.push_back(file);
     return;
   }
-  (dbf::Table::create(path.string(), fields) ? out.made : out.failed).push_back(file);
+  (dbf::Table::create(path.string(), fields, nullptr, dbf::kLanguageDriverArabic) ? out.made
+                                                                                  : out.failed)
+      .push_back(file);
 }
 
 }  // namespace

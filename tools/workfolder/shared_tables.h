@@ -26,8 +26,9 @@ struct SharedTablesOutcome {
   bool ok() const { return failed.empty(); }
 };
 
-// Writes QZ1.DBF and QZ2.DBF, empty, into `folder` (made when missing); a table that exists is
-// kept as it is, so the messages of servers already at work are never lost.
+// Writes QZ1.DBF and QZ2.DBF, empty, into `folder` (made when missing), with the language driver
+// mark of Windows-1256 as the working folder's tables; a table that exists is kept as it is, so
+// the messages of servers already at work are never lost.
 SharedTablesOutcome make_shared_tables(const std::filesystem::path& folder);
 
 }  // namespace workfolder

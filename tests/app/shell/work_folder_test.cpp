@@ -23,6 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The language driver byte of a table file's header.
+int language_driver(const fs::path& table) {
+  std::ifstream in(table, std::ios::binary);
+  std::string head(dbf::kPrefixSize, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  return static_cast<unsigned char>(head[dbf::kLanguageDriverOffset]);
+}
+
 class WorkFolderTest : public ::testing::Test {
  protected:
   // The pictures of the working folder are drawn with Qt.
@@ -189,14 +197,8 @@ TEST_F(WorkFolderTest, ReportsWhatCannotBeMade) {
 // byte.
 TEST_F(WorkFolderTest, OtherToolsReadTheArabicTextsWithoutBeingToldTheCodePage) {
   workfolder::make_work_folder(folder_);
-  for (const char* file : {"afrad.dbf", "theday.dbf", "thelist.dbf", "thedetails.dbf"}) {
-    std::ifstream in(folder_ / "data" / file, std::ios::binary);
-    std::string head(32, '\0');
-    in.read(head.data(), 32);
-    EXPECT_EQ(static_cast<unsigned char>(head[dbf::kLanguageDriverOffset]),
-              dbf::kLanguageDriverArabic)
-        << file;
-  }
+  for (const char* file : {"afrad.dbf", "theday.dbf", "thelist.dbf", "thedetails.dbf"})
+    EXPECT_EQ(language_driver(folder_ / "data" / file), dbf::kLanguageDriverArabic) << file;
   std::string expected;
   for (const workfolder::TemplateItem& item : workfolder::task_template())
     expected += rt::rtrim(item.text) + "\n";
@@ -286,6 +288,8 @@ TEST_F(WorkFolderTest, CommandLineAnswersHelpAndRefusesUnknownOptions) {
             (std::vector<std::string>{"OP_CODE", "QZ_R1", "QZ_R2", "QZ_R3", "QZ_R4", "QZ_R5"}));
   dbf::close_all();
   EXPECT_TRUE(fs::exists(fs::path(shared) / "QZ1.DBF"));
+  for (const char* file : {"QZ1.DBF", "QZ2.DBF"})
+    EXPECT_EQ(language_driver(fs::path(shared) / file), dbf::kLanguageDriverArabic) << file;
 }
 
 }  // namespace
