@@ -9,6 +9,7 @@
 #include "framework/core/register.h"
 #include "framework/elements/register_elements.h"
 #include "framework/objects/register.h"
+#include "framework/run/register.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/register.h"
 #include "platform/runtime/builtins.h"
@@ -23,6 +24,7 @@ void register_program_modules() {
   qz::register_element_routines();
   qz::register_object_routines();
   qz::register_comm_routines();
+  qz::register_run_routines();
   hdll::register_routines();
   errsys::register_routines();
   gui::register_routines();
