@@ -66,14 +66,16 @@ void label(const std::string& form, const char* name, int x, int y, int width, i
                            .fore = kBlack});
 }
 
+// A text box; with `numeric_field`, a numeric box whose number is saved into that field.
 void text_box(const std::string& form, const char* name, int x, int y, int width, int height,
-              gui::Colour back, gui::Colour fore, bool numeric = false) {
+              gui::Colour back, gui::Colour fore, const char* numeric_field = nullptr) {
   gui::define_text_box(form, {.name = name,
                               .x = x,
                               .y = y,
                               .width = width,
                               .height = height,
-                              .numeric = numeric,
+                              .numeric = numeric_field != nullptr,
+                              .saved_field = numeric_field ? numeric_field : "",
                               .max_length = kTextMaxLength,
                               .font_name = kFont,
                               .font_size = kFontSize,
@@ -151,7 +153,7 @@ void define_worker_form(const WorkerFormVariant& v) {
   check_box(f, "check14", 448, 321, 240, 30, rt::ar(u8"تذكرة بتمام حضور هذا الفرد وهو"),
             kReminderBack, kBlack);
   label(f, "lblgroup", 645, 111, 60, 30, rt::ar(u8"المجموعة"));
-  text_box(f, "textgroup", 460, 111, 180, 30, kWhite, kBlack, /*numeric=*/true);
+  text_box(f, "textgroup", 460, 111, 180, 30, kWhite, kBlack, "afrad->f_group");
   task_box(f, "check1", 300, 53, 130, v.check1);
   task_box(f, "check2", 300, 138, 130, rt::ar(u8"مراقبة طابق 4"));
   task_box(f, "check3", 300, 166, 130, rt::ar(u8"مراقبة طابق 5"));

@@ -3,6 +3,8 @@
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
@@ -172,6 +174,11 @@ std::vector<std::vector<std::string>> BrowseModel::all_cells() const {
 bool BrowseModel::write_cell(int row, int column, const std::string& text) {
   std::string field = column_field(column);
   if (field.empty()) return false;
+  // A numeric field takes only a number it can hold; anything else leaves it as it was.
+  if (std::optional<dbf::FieldDef> def = field_def(alias_, field);
+      def && is_numeric(*def) && !fits_numeric(*def, text)) {
+    return false;
+  }
   GridArea area(alias_);
   if (!area.ok() || !dbf::has_field(field)) return false;
   dbf::go(recnos_[row]);
@@ -179,6 +186,39 @@ bool BrowseModel::write_cell(int row, int column, const std::string& text) {
   cells_[row] = read_row();
   return true;
 }
+
+std::optional<dbf::FieldDef> BrowseModel::numeric_column(int column) const {
+  std::string field = column_field(column);
+  if (field.empty()) return std::nullopt;
+  std::optional<dbf::FieldDef> def = field_def(alias_, field);
+  if (!def || !is_numeric(*def)) return std::nullopt;
+  return def;
+}
+
+namespace {
+
+// The cell editors: a numeric column's editor takes only the keys of a number. A number too long
+// for its field can be typed, and its confirmation then leaves the field as it was (rather than a
+// number cut short going in).
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  CellDelegate(BrowseModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line == nullptr) return editor;
+    if (std::optional<dbf::FieldDef> def = model_->numeric_column(index.column())) {
+      line->setValidator(numeric_validator(*def, line));
+    }
+    return editor;
+  }
+
+ private:
+  BrowseModel* model_;
+};
+
+}  // namespace
 
 int BrowseModel::recno_of_row(int row) const {
   return row >= 0 && row < rowCount() ? recnos_[row] : 0;
@@ -194,6 +234,7 @@ BrowseGrid::BrowseGrid(QWidget* parent, const BrowseDef& def, Handle form)
     : view_(new GridView(parent)),
       model_(new BrowseModel(def.work_area, def.columns, def.edit, form, view_)) {
   view_->setModel(model_);
+  view_->setItemDelegate(new CellDelegate(model_, view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(def.edit ? QAbstractItemView::DoubleClicked

@@ -7,10 +7,12 @@
 
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/dbf/table_header.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/kit_types.h"
 
@@ -36,6 +38,8 @@ class BrowseModel : public QAbstractTableModel {
   // Every cell of every row, read now (for the test driver).
   std::vector<std::vector<std::string>> all_cells() const;
   const std::vector<BrowseColumn>& columns() const { return columns_; }
+  // The field a numeric column writes, nullopt for a column that writes no numeric field.
+  std::optional<dbf::FieldDef> numeric_column(int column) const;
   const std::string& alias() const { return alias_; }
 
  private:

@@ -1,5 +1,10 @@
 #include "platform/gui/control_support.h"
 
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+
+#include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/text_edge.h"
 #include "platform/runtime/dates.h"
@@ -98,6 +103,36 @@ rt::Value field_value(std::string_view field, const rt::Value& value) {
     default:
       return value;
   }
+}
+
+std::optional<dbf::FieldDef> field_def(const std::string& alias, const std::string& field) {
+  int area = dbf::area_of(alias);
+  dbf::Table* t = area == 0 ? nullptr : dbf::table(area);
+  if (t == nullptr) return std::nullopt;
+  int i = t->field_index(field);
+  if (i < 0) return std::nullopt;
+  return t->fields()[static_cast<size_t>(i)];
+}
+
+bool is_numeric(const dbf::FieldDef& field) {
+  return field.type == 'N' || field.type == 'F';
+}
+
+int whole_digits(const dbf::FieldDef& field) {
+  return std::max(0, field.decimals > 0 ? field.length - field.decimals - 1 : field.length);
+}
+
+bool fits_numeric(const dbf::FieldDef& field, std::string_view text) {
+  QString pattern = QStringLiteral("[0-9]{1,%1}").arg(whole_digits(field));
+  if (field.decimals > 0) pattern += QStringLiteral("(\\.[0-9]{0,%1})?").arg(field.decimals);
+  const QRegularExpression number(QRegularExpression::anchoredPattern(pattern));
+  return number.match(QString::fromStdString(rt::trim(text))).hasMatch();
+}
+
+QValidator* numeric_validator(const dbf::FieldDef& field, QObject* parent) {
+  const QString pattern =
+      field.decimals > 0 ? QStringLiteral("[0-9]*(\\.[0-9]*)?") : QStringLiteral("[0-9]*");
+  return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
 }
 
 rt::Value read_bound(const std::string& alias, const std::string& field) {

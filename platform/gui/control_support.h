@@ -4,9 +4,11 @@
 
 #include <QValidator>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/dbf/table_header.h"
 #include "platform/gui/kit_types.h"
 #include "platform/runtime/value.h"
 
@@ -30,6 +32,20 @@ rt::Value read_bound(const std::string& alias, const std::string& field);
 // Writes into the field of the alias's current record; nothing when the alias is not open or has
 // no such field. The current work area is left as it was.
 void write_bound(const std::string& alias, const std::string& field, const rt::Value& value);
+
+// The definition of a field of the alias's table; nullopt when the alias is not open or its table
+// has no such field.
+std::optional<dbf::FieldDef> field_def(const std::string& alias, const std::string& field);
+bool is_numeric(const dbf::FieldDef& field);
+// How many digits the whole part of a number may have to fit a numeric field: its width, less
+// its decimals and their point.
+int whole_digits(const dbf::FieldDef& field);
+// Whether a typed text (blanks around it aside) is a number the numeric field holds as typed:
+// digits that fit its whole part, then at most its decimals after a point.
+bool fits_numeric(const dbf::FieldDef& field, std::string_view text);
+// A validator that lets only digits be typed (and a point, for a field with decimals), of any
+// length: whether the number fits is the confirmation's to decide.
+QValidator* numeric_validator(const dbf::FieldDef& field, QObject* parent);
 
 // A value as the current work area's field of that name takes it: a text typed for a number,
 // logical or date field becomes one, a number for a character field becomes its digits.

@@ -62,6 +62,16 @@ void on_change(Form& form, Control& c, Widget* widget, Signal signal) {
   });
 }
 
+// A numeric box takes no more digits than the numeric field it goes into can hold.
+void limit_digits(QLineEdit* edit, const std::string& target) {
+  std::string alias, field;
+  if (!detail::split_field(target, alias, field)) return;
+  std::optional<dbf::FieldDef> def = detail::field_def(alias, field);
+  if (def && detail::is_numeric(*def)) {
+    edit->setMaxLength(std::min(edit->maxLength(), detail::whole_digits(*def)));
+  }
+}
+
 std::string text_of_item(const rt::Value& item) {
   return item.is_text() ? item.text() : detail::display_text(item);
 }
@@ -97,6 +107,7 @@ void define_text_box(std::string_view form_name, const TextBoxDef& def) {
   if (def.numeric) {
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    limit_digits(edit, def.field.empty() ? def.saved_field : def.field);
   } else {
     edit->setValidator(new detail::Cp1256Validator(edit));
   }

@@ -43,7 +43,9 @@ struct LabelDef {
 };
 
 // A text box. Plain: "value" is the text as typed (written: the text without trailing blanks).
-// Numeric: only digits can be typed and "value" is the integer of the text, 0 when empty.
+// Numeric: only digits can be typed and "value" is the integer of the text, 0 when empty; no more
+// digits can be typed than the numeric field it is saved into holds (its bound field, or
+// `saved_field`), as that field of the open table is defined when the box is made.
 // Field-bound (`field` = "alias->field"): created showing that field of the alias's current
 // record; the method "Save" writes the box's value back into that field of the current record.
 struct TextBoxDef {
@@ -55,6 +57,7 @@ struct TextBoxDef {
   std::string value;  // initial text (ignored when field-bound)
   std::string field;  // "alias->field", or empty
   bool numeric = false;
+  std::string saved_field;  // "alias->field" a numeric box that is not bound is saved into
   bool read_only = false;
   int max_length = 0;  // characters; 0 for the kit's default
   std::string font_name;

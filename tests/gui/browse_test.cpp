@@ -26,8 +26,9 @@ class BrowseTest : public KitTest {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     std::string file = (dir_ / "afrad.dbf").string();
-    ASSERT_TRUE(
-        dbf::Table::create(file, {{"F_NAME", 'C', 20}, {"F_GROUP", 'N', 3}, {"F_CHECK1", 'L', 1}}));
+    ASSERT_TRUE(dbf::Table::create(
+        file,
+        {{"F_NAME", 'C', 20}, {"F_GROUP", 'N', 3}, {"F_CHECK1", 'L', 1}, {"F_RATE", 'N', 6, 2}}));
     std::string other = (dir_ / "other.dbf").string();
     ASSERT_TRUE(dbf::Table::create(other, {{"F_X", 'C', 5}}));
     dbf::select_area(1);
@@ -279,6 +280,90 @@ TEST_F(BrowseTest, FieldBoundBoxesShowTheCurrentRecordAndSaveIntoIt) {
   dbf::select_area(2);
   gui::do_method("winset", "text4", "Refresh");
   EXPECT_EQ(gui::get_property("winset", "text4", "value").text(), "Dawud");
+}
+
+// What a numeric cell takes: only the keys of a number, and on confirmation only a number its field
+// holds; a number too long for the field, or nothing typed but letters, leaves the field as it was.
+TEST_F(BrowseTest, ANumericCellTakesOnlyANumberItsFieldHolds) {
+  struct CellCase {
+    const char* typed;
+    int column;  // 1: F_GROUP, numeric 3 wide; 2: F_RATE, numeric 6 wide with 2 decimals
+    double stored;
+  };
+  const CellCase cases[] = {
+      {"45", 1, 45},         {"4x5", 1, 45},   {"abc", 1, 1},    {"1234", 1, 1}, {"999", 1, 999},
+      {"123.45", 2, 123.45}, {"1234.5", 2, 0}, {"12.345", 2, 0}, {"7", 2, 7},    {"-3", 2, 3},
+  };
+  gui::define_window({.name = "winnum", .title = "n", .width = 300, .height = 200});
+  gui::define_browse("winnum", {.name = "browse1",
+                                .width = 280,
+                                .height = 180,
+                                .work_area = "afrad",
+                                .columns = {{.header = "group", .width = 80, .field = "f_group"},
+                                            {.header = "rate", .width = 80, .field = "f_rate"}}});
+  gui::end_window();
+  Scenario s;
+  s.check([] { gui::activate("winnum"); }, "open");
+  for (const CellCase& c : cases) {
+    const char* field = c.column == 1 ? "F_GROUP" : "F_RATE";
+    s.check(
+        [] {  // record 1 starts with group 1 and rate 0 for every case
+          dbf::select_area(1);
+          dbf::go(1);
+          dbf::put("F_GROUP", 1);
+          dbf::put("F_RATE", 0);
+          dbf::select_area(2);
+          gui::do_method("winnum", "browse1", "Refresh");
+        },
+        "reset");
+    s.edit_cell("winnum", "browse1", 1, c.column, c.typed);
+    s.check(
+        [c, field] {
+          EXPECT_TRUE(rt::same(field_of(1, field), c.stored))
+              << c.typed << ": " << field_of(1, field).number();
+        },
+        c.typed);
+  }
+  s.check([] { gui::do_method("winnum", "Release"); });
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << s.failures().front();
+}
+
+// A numeric box stops at the digits of the numeric field its number goes into, bound or named as
+// the field it is saved into; a box aimed at no numeric field keeps the kit's length.
+TEST_F(BrowseTest, ANumericBoxTakesNoMoreDigitsThanItsField) {
+  struct BoxCase {
+    const char* name;
+    const char* field;  // bound
+    const char* saved;  // saved into
+    const char* shown;  // after typing 12345678
+  };
+  const BoxCase cases[] = {
+      {"bound", "afrad->f_group", "", "123"},        {"saved", "", "afrad->F_GROUP", "123"},
+      {"decimals", "", "afrad->f_rate", "123"},      {"text", "", "afrad->f_name", "12345678"},
+      {"closed", "", "nosuch->f_group", "12345678"},
+  };
+  gui::define_window({.name = "winset", .title = "s", .width = 300, .height = 300});
+  int y = 0;
+  for (const BoxCase& c : cases) {
+    gui::define_text_box("winset", {.name = c.name,
+                                    .y = y += 40,
+                                    .width = 120,
+                                    .height = 30,
+                                    .field = c.field,
+                                    .numeric = true,
+                                    .saved_field = c.saved});
+  }
+  gui::end_window();
+  Scenario s;
+  s.check([] { gui::activate("winset"); }, "open");
+  for (const BoxCase& c : cases) s.type("winset", c.name, "12345678");
+  s.check([&cases] {
+    for (const BoxCase& c : cases) EXPECT_EQ(gui::test::shown_text_utf8("winset", c.name), c.shown);
+  });
+  s.check([] { gui::do_method("winset", "Release"); });
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << s.failures().front();
 }
 
 }  // namespace

@@ -228,6 +228,48 @@ TEST_F(DaySheetForms, EveryKeystrokeInAGroupBoxSavesAllThreeBoxes) {
   EXPECT_TRUE(is_png(picture_path("winday.png")));
 }
 
+// The width of a field of the open table `alias`.
+int width_of(const char* alias, const char* name) {
+  const dbf::Table* t = dbf::table(dbf::area_of(alias));
+  return t == nullptr ? 0 : t->fields().at(static_cast<size_t>(t->field_index(name))).length;
+}
+
+// Fifteen digits typed into each group box: each box stops at the digits its field holds, every
+// keystroke's save goes through, and the sheet keeps the typed numbers. In the day list, a group
+// cell confirmed with a number too long for its field, or with letters, keeps the field.
+TEST_F(DaySheetForms, GroupNumbersStopAtTheirFieldsWidth) {
+  const std::string typed = "987654321098765";
+  struct Box {
+    const char* name;
+    const char* field;
+  };
+  const Box boxes[] = {{"text1", "F_DAYSEL"}, {"text2", "F_DAYHAR"}, {"text3", "F_DAYVAC"}};
+  Scenario s;
+  open_sheet(s, kJan17);
+  for (const Box& b : boxes) {
+    s.type("winset", b.name, typed)
+        .check(
+            [b, typed] {
+              const std::string kept =
+                  typed.substr(0, static_cast<size_t>(width_of("theday", b.field)));
+              ASSERT_LT(kept.size(), typed.size());
+              EXPECT_EQ(gui::test::shown_text_utf8("winset", b.name), kept);
+              EXPECT_EQ(field("theday", 1, b.field).number(), std::stod(kept));
+            },
+            b.name);
+  }
+  s.choose_menu("winset", kClose);
+  s.edit_cell("winday", "browse1", 1, 2, typed + "1").edit_cell("winday", "browse1", 1, 2, "xyz");
+  s.check([typed] {
+    const std::string kept = typed.substr(0, static_cast<size_t>(width_of("theday", "F_DAYSEL")));
+    EXPECT_EQ(field("theday", 1, "F_DAYSEL").number(), std::stod(kept));
+    EXPECT_EQ(grid_column("winday", 2), std::vector<std::string>{kept});
+  });
+  s.choose_menu("winday", kClose);
+  run(s);
+  for (const Box& b : boxes) EXPECT_GT(field("theday", 1, b.field).number(), 0) << b.field;
+}
+
 // A confirmed cell edit goes at once into that field of the record the row shows: the sheet's
 // rows are its own items (here behind an earlier sheet's item), the day list's rows every day.
 TEST_F(DaySheetForms, EditedCellsGoIntoTheRecordsTheirRowsShow) {
