@@ -107,7 +107,8 @@ class FiringRun {
   // Sets the firing position to resistance `k` and gives its address.
   static std::string resistance_address(size_t k, const std::string& prefix);
 
-  FiringIndex& index_ = run_tables().index;
+  // Looked up at each use: a handler may even have made a new State (QZ_ON).
+  static FiringIndex& index() { return run_tables().index; }
   std::string server_main_;
 };
 
@@ -122,7 +123,7 @@ void FiringRun::run() {
     poll_with_saved_area();
     Walk w;
     do {
-      w = walk_forward([&]() -> const Positions& { return index_.circuits_of(active()); },
+      w = walk_forward([&]() -> const Positions& { return index().circuits_of(active()); },
                        [] { return framework_state().QZ_CIRCUITS.size(); },
                        [&](size_t i) { return circuit(i); },
                        [] {
@@ -164,7 +165,7 @@ Walk FiringRun::circuit(size_t position) {
   if (shut_down()) return Walk::End;
   if (framework_state().QZ_BRANCHES.empty() || !switch_on(c.switch_text)) return Walk::Done;
   const Walk w = walk_forward(
-      [&]() -> const Positions& { return index_.branches_of(active(), c.id); },
+      [&]() -> const Positions& { return index().branches_of(active(), c.id); },
       [] { return framework_state().QZ_BRANCHES.size(); },
       [&](size_t j) { return branch(j, c.id, c.name, c.main_resistance); }, restart_set);
   return w == Walk::End ? Walk::End : Walk::Done;
@@ -207,7 +208,7 @@ Walk FiringRun::forward(int64_t circuit_id, int64_t branch_id, const std::string
     return shut_down() ? Walk::End : Walk::Done;
   };
   return walk_forward(
-      [&]() -> const Positions& { return index_.resistances_of(active(), circuit_id, branch_id); },
+      [&]() -> const Positions& { return index().resistances_of(active(), circuit_id, branch_id); },
       [] { return framework_state().QZ_RES.size(); }, fire, restart_set);
 }
 
@@ -223,7 +224,7 @@ Walk FiringRun::backward(int64_t circuit_id, int64_t branch_id, const std::strin
   };
   return walk_backward(
       framework_state().QZ_RES.size(),
-      [&]() -> const Positions& { return index_.resistances_of(active(), circuit_id, branch_id); },
+      [&]() -> const Positions& { return index().resistances_of(active(), circuit_id, branch_id); },
       fire, restart_set);
 }
 
@@ -249,7 +250,9 @@ void QZ_DOEVENTS() {
 }
 
 void QZ_SLEEPT(std::string_view seconds) {
-  const double wait = rt::val(seconds);
+  // Beyond a year the wait is a year: longer ones would overflow the clock's count.
+  constexpr double kLongestWait = 365.0 * 24 * 60 * 60;
+  const double wait = std::min(rt::val(seconds), kLongestWait);
   if (!(wait > 0)) return;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(

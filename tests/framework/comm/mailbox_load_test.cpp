@@ -39,7 +39,9 @@ class MailboxLoadTest : public SharedFolderTest {
     const int64_t from = (p + kProcesses - 2) % kProcesses + 1;
     const auto until = std::chrono::steady_clock::now() + kPatience;
     int sent = 0;
-    while ((sent < kMessagesEach || data_blocks(me).size() < size_t{kMessagesEach}) &&
+    // Every electron of this process is a data block that arrived.
+    auto received = [] { return qz::element_tables().QZ_VARS.size(); };
+    while ((sent < kMessagesEach || received() < size_t{kMessagesEach}) &&
            std::chrono::steady_clock::now() < until) {
       make_active(me);
       if (sent < kMessagesEach) {
