@@ -86,14 +86,14 @@ struct SystemMemoryRecord {
   std::string vdf_name;                            // 7: "" when no virtual data file is open
   int64_t area_number = 1;                         // 8
   rt::Value vdf_fields = rt::make_list();          // 9
-  int64_t details_atom_id = 0;                     // 10
-  int64_t details_shell_id = 0;                    // 11
-  int64_t details_subshell_id = 0;                 // 12
+  rt::Value details_atom_id = 0;                   // 10: an id, or nil for no id
+  rt::Value details_shell_id = 0;                  // 11: as slot 10
+  rt::Value details_subshell_id = 0;               // 12: as slot 10
   int64_t vdf_record = 0;                          // 13
   int64_t vdf_record_count = 0;                    // 14
-  int64_t data_atom_id = 0;                        // 15
-  int64_t data_shell_id = 0;                       // 16
-  int64_t data_subshell_id = 0;                    // 17
+  rt::Value data_atom_id = 0;                      // 15: as slot 10
+  rt::Value data_shell_id = 0;                     // 16: as slot 10
+  rt::Value data_subshell_id = 0;                  // 17: as slot 10
   rt::Value search_result = 0;                     // 18
   rt::Value search_condition = 0;                  // 19
   rt::Value firing_circuit = 0;                    // 20

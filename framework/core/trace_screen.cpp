@@ -1,5 +1,7 @@
 #include "framework/core/trace_screen.h"
 
+#include <vector>
+
 #include "framework/core/state.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/dates.h"
@@ -24,15 +26,22 @@ std::string trace_value_text(const rt::Value& v) {
   }
 }
 
-void show_trace_screen(std::string_view title, std::initializer_list<TraceField> fields) {
+void show_trace_lines(std::span<const std::string> lines) {
   if (!framework_state().visible()) return;
   rt::console_set_color(kTraceColor);
   rt::console_clear();  // also puts the cursor home and drops pending input fields
-  if (!title.empty()) rt::console_print(title);  // a screen may have no title line
-  rt::console_print("");
-  rt::console_print("");
+  for (const std::string& line : lines) rt::console_print(line);
+}
+
+void show_trace_screen(std::string_view title, std::initializer_list<TraceField> fields) {
+  if (!framework_state().visible()) return;
+  std::vector<std::string> lines;
+  if (!title.empty()) lines.emplace_back(title);  // a screen may have no title line
+  lines.emplace_back();
+  lines.emplace_back();
   for (const TraceField& f : fields)
-    rt::console_print(std::string(f.label) + trace_value_text(f.value));
+    lines.push_back(std::string(f.label) + trace_value_text(f.value));
+  show_trace_lines(lines);
 }
 
 }  // namespace qz

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ struct TraceField {
 // Shows the screen when QZ_VISIBLE is true; an empty title prints no title line. The wait for a
 // key press reads nothing: the program has no console.
 void show_trace_screen(std::string_view title, std::initializer_list<TraceField> fields);
+
+// The same screen made of whole lines, for a screen that is not a title and fields: colour,
+// cleared screen, then the lines as given.
+void show_trace_lines(std::span<const std::string> lines);
 
 // A field's value as the screen shows it.
 std::string trace_value_text(const rt::Value& v);

@@ -118,25 +118,32 @@ void QZ_NEWVAR(std::string_view name, const rt::Value& type, const rt::Value& va
   define_electron(name, type, value);
 }
 
+FoundSubshell find_named_subshell(std::optional<int64_t> server, NameWay way,
+                                  const rt::Value& atom_name, const rt::Value& shell_name,
+                                  const rt::Value& subshell_name) {
+  const ElementTables& t = element_tables();
+  FoundSubshell found;
+  if (!atom_name.is_text()) return found;
+  const AtomRecord* atom = t.find_atom(server, way, atom_name.text());
+  if (!atom) return found;
+  found.server = atom->server;
+  found.ids.atom = atom->id;
+  if (!shell_name.is_text()) return found;
+  const ShellRecord* shell = t.find_shell(atom->server, atom->id, way, shell_name.text());
+  if (!shell) return found;
+  found.ids.shell = shell->id;
+  if (!subshell_name.is_text()) return found;
+  const SubshellRecord* subshell =
+      t.find_subshell(atom->server, atom->id, shell->id, way, subshell_name.text());
+  if (subshell) found.ids.subshell = subshell->id;
+  return found;
+}
+
 SubshellIds find_subshell_ids(NameWay way, const rt::Value& atom_name, const rt::Value& shell_name,
                               const rt::Value& subshell_name) {
   State& s = framework_state();
-  const ElementTables& t = element_tables();
-  const int64_t server = s.active_index();
-  SubshellIds ids;
-  if (!s.active_server() || !atom_name.is_text()) return ids;
-  const AtomRecord* atom = t.find_atom(server, way, atom_name.text());
-  if (!atom) return ids;
-  ids.atom = atom->id;
-  if (!shell_name.is_text()) return ids;
-  const ShellRecord* shell = t.find_shell(server, atom->id, way, shell_name.text());
-  if (!shell) return ids;
-  ids.shell = shell->id;
-  if (!subshell_name.is_text()) return ids;
-  const SubshellRecord* subshell =
-      t.find_subshell(server, atom->id, shell->id, way, subshell_name.text());
-  if (subshell) ids.subshell = subshell->id;
-  return ids;
+  if (!s.active_server()) return {};
+  return find_named_subshell(s.active_index(), way, atom_name, shell_name, subshell_name).ids;
 }
 
 SubshellIds find_selected_subshell(NameWay way) {

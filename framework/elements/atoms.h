@@ -10,7 +10,9 @@
 // and QZ_NEWSUBSHELL also hand their name to the element fill, which the vetoes install.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "framework/elements/element_tables.h"
@@ -59,6 +61,18 @@ int64_t QZ_VETOSC();
 int64_t QZ_CHC();
 int64_t QZ_CONC();
 
+// A subshell found by name, with the server whose records hold it (0 when no atom was found).
+struct FoundSubshell {
+  int64_t server = 0;
+  SubshellIds ids;
+};
+// The subshell named by an atom, a shell and a subshell name, each level found `way` under the
+// level above: the atom among the records of `server` (of every server when none is given), the
+// shell and the subshell among those of the atom's server, since ids count per server. A name that
+// is no text matches nothing.
+FoundSubshell find_named_subshell(std::optional<int64_t> server, NameWay way,
+                                  const rt::Value& atom_name, const rt::Value& shell_name,
+                                  const rt::Value& subshell_name);
 // The subshell of the active server named by an atom, a shell and a subshell name, each level
 // found `way` under the level above; a name that is no text matches nothing.
 SubshellIds find_subshell_ids(NameWay way, const rt::Value& atom_name, const rt::Value& shell_name,

@@ -55,17 +55,6 @@ void new_domain() {
   memory().cursor = 0;
 }
 
-// A read through a name as the run-time resolves it, without its error for an unknown name.
-bool read_by_name(std::string_view name, rt::Value& out) {
-  if (rt::FieldResolver* r = rt::field_resolver())
-    if (r->current_field(rt::trim(name), out)) return true;
-  if (const rt::Value* v = rt::find_var(name)) {
-    out = *v;
-    return true;
-  }
-  return false;
-}
-
 // The list held by the variable slot 6 names; null when none is open or it holds no list.
 rt::List* open_element_list() {
   const rt::Value& name = memory().element_list_name;
@@ -76,6 +65,36 @@ rt::List* open_element_list() {
 }
 
 }  // namespace
+
+bool read_by_name(std::string_view name, rt::Value& out) {
+  if (rt::FieldResolver* r = rt::field_resolver())
+    if (r->current_field(rt::trim(name), out)) return true;
+  if (const rt::Value* v = rt::find_var(name)) {
+    out = *v;
+    return true;
+  }
+  return false;
+}
+
+void load_into_variable(std::string_view name, const rt::Value& value) {
+  if (rt::Value* var = rt::find_var(name))
+    *var = value;
+  else
+    rt::public_var(name) = value;
+}
+
+void remove_electron(size_t e) {
+  ElectronTable& table = element_tables().QZ_VARS;
+  const size_t length_before = table.size();
+  table.remove(e);
+  // Nothing lies above the table's last electron, which is what a stack pops.
+  if (e == length_before) return;
+  for (rt::Value& entry : domain_list()) {
+    const size_t named = electron_index(entry, length_before);
+    if (named > e) entry = entry.number() - 1;
+    if (named == e) entry = 0;  // the removed electron itself: no electron now
+  }
+}
 
 bool is_variable_name(std::string_view name) {
   const std::string n = rt::trim(name);
@@ -104,14 +123,7 @@ void QZ_LOADSUBSHELL() {
   entries.reserve(electrons.size());
   for (size_t i : electrons) {
     const ElectronRecord& e = element_tables().QZ_VARS[i];
-    if (e.is_variable() && is_variable_name(e.name)) {
-      const rt::Value value = e.value;
-      const std::string name = e.name;
-      if (rt::Value* var = rt::find_var(name))
-        *var = value;
-      else
-        rt::public_var(name) = value;
-    }
+    if (e.is_variable() && is_variable_name(e.name)) load_into_variable(e.name, e.value);
     entries.emplace_back(static_cast<double>(i));
   }
   memory().domain = rt::make_list(std::move(entries));
@@ -187,18 +199,9 @@ void QZ_DAE() {
   const size_t p = current_position();
   if (p == 0) return;
   rt::List& d = domain_list();
-  ElectronTable& table = element_tables().QZ_VARS;
-  const size_t length_before = table.size();
-  const size_t e = electron_index(d[p - 1], length_before);
+  const size_t e = electron_index(d[p - 1], element_tables().QZ_VARS.size());
   d.erase(d.begin() + static_cast<ptrdiff_t>(p) - 1);
-  if (e != 0) {
-    table.remove(e);
-    // The domain keeps naming the same electrons. Nothing lies above the table's last electron,
-    // which is what a stack pops.
-    if (e < length_before)
-      for (rt::Value& entry : d)
-        if (electron_index(entry, length_before) > e) entry = entry.number() - 1;
-  }
+  if (e != 0) remove_electron(e);
   memory().cursor = static_cast<int64_t>(p) - 1;
 }
 

@@ -44,6 +44,16 @@ void QZ_DEFL();
 void QZ_SETDOMAIN(const rt::Value& list);
 void QZ_CLOSEDOMAIN();
 
+// A read through a name as the run-time resolves it (a field of the current work area, else the
+// variable), without its error for an unknown name: false when neither exists.
+bool read_by_name(std::string_view name, rt::Value& out);
+// What a load does with a name: an existing variable of it (private or public) takes the value,
+// else a new public of that name.
+void load_into_variable(std::string_view name, const rt::Value& value);
+// Removes electron `e` (1 <= e <= the table's length) and renumbers the domain so that it keeps
+// naming the same electrons; entries that named `e` itself become 0.
+void remove_electron(size_t e);
+
 // True for a name a variable can have: a letter or "_", then letters, digits and "_" (blanks
 // around it aside).
 bool is_variable_name(std::string_view name);

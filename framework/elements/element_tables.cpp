@@ -184,15 +184,32 @@ void ElectronTable::move_to(size_t index, const SubshellIds& to) {
   }
 }
 
-std::vector<size_t> ElectronTable::of_subshell(int64_t server, const SubshellIds& ids) const {
-  std::vector<size_t> indexes;
-  if (!ids.atom.known() || !ids.shell.known() || !ids.subshell.known()) return indexes;
+const std::vector<uint64_t>* ElectronTable::serials_of(int64_t server,
+                                                       const SubshellIds& ids) const {
+  if (!ids.atom.known() || !ids.shell.known() || !ids.subshell.known()) return nullptr;
   auto it =
       by_subshell_.find(Key{server, ids.atom.value(), ids.shell.value(), ids.subshell.value()});
-  if (it == by_subshell_.end()) return indexes;
-  indexes.reserve(it->second.size());
-  for (uint64_t serial : it->second) indexes.push_back(index_of_serial(serial));
+  return it == by_subshell_.end() ? nullptr : &it->second;
+}
+
+std::vector<size_t> ElectronTable::of_subshell(int64_t server, const SubshellIds& ids) const {
+  std::vector<size_t> indexes;
+  const std::vector<uint64_t>* serials = serials_of(server, ids);
+  if (!serials) return indexes;
+  indexes.reserve(serials->size());
+  for (uint64_t serial : *serials) indexes.push_back(index_of_serial(serial));
   return indexes;
+}
+
+size_t ElectronTable::count_of_subshell(int64_t server, const SubshellIds& ids) const {
+  const std::vector<uint64_t>* serials = serials_of(server, ids);
+  return serials ? serials->size() : 0;
+}
+
+size_t ElectronTable::nth_of_subshell(int64_t server, const SubshellIds& ids, size_t k) const {
+  const std::vector<uint64_t>* serials = serials_of(server, ids);
+  if (!serials || k < 1 || k > serials->size()) return 0;
+  return index_of_serial((*serials)[k - 1]);
 }
 
 // ---- ElementTables

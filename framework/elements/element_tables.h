@@ -187,6 +187,10 @@ class ElectronTable {
 
   // The indexes, in table order, of the electrons of `server` carrying the three ids.
   std::vector<size_t> of_subshell(int64_t server, const SubshellIds& ids) const;
+  // How many electrons of_subshell would list, and the index of the k-th of them (k from 1; 0
+  // when there are fewer), without listing them.
+  size_t count_of_subshell(int64_t server, const SubshellIds& ids) const;
+  size_t nth_of_subshell(int64_t server, const SubshellIds& ids, size_t k) const;
 
  private:
   using Key = std::array<int64_t, 4>;
@@ -195,6 +199,8 @@ class ElectronTable {
   };
   // The subshell key of an electron; none when an id is missing.
   static std::optional<Key> key_of(const ElectronRecord& e);
+  // The sorted serials of a subshell's electrons; null when it has none.
+  const std::vector<uint64_t>* serials_of(int64_t server, const SubshellIds& ids) const;
   size_t index_of_serial(uint64_t serial) const;
   void unlist(size_t index);
 
