@@ -64,6 +64,14 @@ class VirtualDataFileTest : public ElementTest {
   int tested = 0;  // calls of TESTED(), the condition routine
 };
 
+TEST_F(VirtualDataFileTest, EveryOperationIsRegisteredUnderItsName) {
+  for (const char* name :
+       {"QZ_NVDF", "QZ_OVDF", "QZ_GAVDFNAME", "QZ_GAANUM", "QZ_SAREA", "QZ_CVDF", "QZ_ADDNR",
+        "QZ_DELTR", "QZ_GOTOFR", "QZ_GOTOLR", "QZ_GOTONR", "QZ_GOTOPR", "QZ_GRN", "QZ_GRC", "QZ_LR",
+        "QZ_UR", "QZ_SEARABOUT", "QZ_SEAROTHER", "QZ_TAR"})
+    EXPECT_TRUE(rt::routine_exists(name)) << name;
+}
+
 // ---- Definitions, fields and the open
 
 TEST_F(VirtualDataFileTest, DetailsNamesSplitAtTheirFirstTwoUnderscores) {
