@@ -11,16 +11,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include "framework/core/servers.h"
+#include "bench/framework/element_bench_setup.h"
 #include "framework/elements/atoms.h"
 #include "framework/elements/domain.h"
 #include "framework/elements/element_stack.h"
 #include "framework/elements/element_tables.h"
-#include "platform/runtime/variables.h"
 
 namespace {
 
@@ -34,19 +32,9 @@ constexpr int kManyPushes = 100000;
 constexpr int kLoadsPerRound = 2000;
 constexpr int kRounds = 5;
 
-using Clock = std::chrono::steady_clock;
-
-double nanoseconds_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
-
-void fresh_server() {
-  qz::QZ_ON();
-  qz::QZ_NEWSERVER("Server1", "Slave", "000");
-  rt::public_var("QZ_FLAG") = 1;
-  rt::public_var("QZ_FLAG2") = 1;
-  rt::public_var("QZ_FLAG3") = 1;
-}
+using qz_bench::Clock;
+using qz_bench::fresh_server;
+using qz_bench::nanoseconds_since;
 
 // Subshells of 20 variables named OTHER1, OTHER2 ... under the current shell, `electrons` in all.
 void other_subshells(int electrons, int& numbered) {
@@ -121,16 +109,8 @@ void BM_LoadAndStoreAgainstOtherElectrons(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndStoreAgainstOtherElectrons)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The best round of each size's cost per element, rounds interleaved, and their ratio.
 void report_per_element(benchmark::State& state, double (*cost)(int), int small, int large) {
-  double best_small = 1e300, best_large = 1e300;
-  for (int round = 0; round < kRounds; ++round) {
-    best_small = std::min(best_small, cost(small));
-    best_large = std::min(best_large, cost(large));
-  }
-  state.counters["ns_per_element_" + std::to_string(small)] = best_small;
-  state.counters["ns_per_element_" + std::to_string(large)] = best_large;
-  state.counters["ratio"] = best_large / best_small;
+  qz_bench::report_per_item(state, cost, small, large, kRounds, "element");
 }
 
 // Writes a buffer larger than one core's cache, so that what the set-up left there is gone.

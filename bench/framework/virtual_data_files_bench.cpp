@@ -10,14 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
-#include "framework/core/servers.h"
+#include "bench/framework/element_bench_setup.h"
 #include "framework/elements/atoms.h"
 #include "framework/elements/element_tables.h"
 #include "framework/elements/virtual_data_files.h"
-#include "platform/runtime/variables.h"
 
 namespace {
 
@@ -26,19 +24,13 @@ constexpr int kManyRecords = 20000;
 constexpr int kRounds = 7;
 constexpr int kYardstickRounds = 2;
 
-using Clock = std::chrono::steady_clock;
-
-double nanoseconds_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
+using qz_bench::Clock;
+using qz_bench::fresh_server;
+using qz_bench::nanoseconds_since;
 
 // The file PEOPLE with the fields NAME_C_30 and AGE_N_3 and `records` records, open.
 void people(int records) {
-  qz::QZ_ON();
-  qz::QZ_NEWSERVER("Server1", "Slave", "000");
-  rt::public_var("QZ_FLAG") = 1;
-  rt::public_var("QZ_FLAG2") = 1;
-  rt::public_var("QZ_FLAG3") = 1;
+  fresh_server();
   qz::QZ_NEWATOM("PEOPLE");
   qz::QZ_NEWSHELL("K");
   qz::QZ_NEWSUBSHELL("DETAILS");
@@ -95,14 +87,7 @@ double counted_walk_cost(int records) {
 }
 
 void report(benchmark::State& state, double (*cost)(int), int rounds) {
-  double few = 1e300, many = 1e300;
-  for (int round = 0; round < rounds; ++round) {
-    few = std::min(few, cost(kFewRecords));
-    many = std::min(many, cost(kManyRecords));
-  }
-  state.counters["ns_per_record_" + std::to_string(kFewRecords)] = few;
-  state.counters["ns_per_record_" + std::to_string(kManyRecords)] = many;
-  state.counters["ratio"] = many / few;
+  qz_bench::report_per_item(state, cost, kFewRecords, kManyRecords, rounds, "record");
 }
 
 void BM_FailedSearchPerRecord(benchmark::State& state) {

@@ -139,6 +139,11 @@ TEST(ElectronTable, SubshellIndexListsWhatAScanFinds) {
         scan.push_back(i);
     }
     ASSERT_EQ(table.of_subshell(server, q), scan) << "step " << step;
+    // The k-th of them without the list, as a virtual data file finds its record k.
+    ASSERT_EQ(table.count_of_subshell(server, q), scan.size()) << "step " << step;
+    for (size_t k = 0; k <= scan.size() + 1; ++k)
+      ASSERT_EQ(table.nth_of_subshell(server, q, k), k >= 1 && k <= scan.size() ? scan[k - 1] : 0)
+          << "step " << step << ", k " << k;
   }
 }
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -57,6 +56,12 @@ class VirtualDataFileTest : public ElementTest {
     mem().vdf_record = k;
     qz::QZ_LR();
     return rt::public_var("NAME").text();
+  }
+  // A state as SetUp leaves it, for a table of cases.
+  static void fresh_server() {
+    qz::QZ_ON();
+    qz::QZ_NEWSERVER("Server1", "Slave", "000");
+    data_mode();
   }
   static int64_t grn() { return rt::eval("QZ_GRN()").integer(); }
   static int64_t grc() { return rt::eval("QZ_GRC()").integer(); }
@@ -209,32 +214,34 @@ TEST_F(VirtualDataFileTest, VariableElectronInTheDataSubshellCountsAsARecord) {
 // ---- Moves, delete and close
 
 TEST_F(VirtualDataFileTest, MovesStopAtTheEnds) {
-  open_customers(3);
-  EXPECT_EQ(grn(), 0);
-  EXPECT_EQ(grc(), 3);
-  qz::QZ_GOTONR();
-  EXPECT_EQ(grn(), 1);
-  qz::QZ_GOTOPR();
-  EXPECT_EQ(grn(), 1);
-  qz::QZ_GOTOLR();
-  EXPECT_EQ(grn(), 3);
-  qz::QZ_GOTONR();
-  EXPECT_EQ(grn(), 3);
-  qz::QZ_GOTOPR();
-  EXPECT_EQ(grn(), 2);
-  qz::QZ_GOTOFR();
-  EXPECT_EQ(grn(), 1);
-}
-
-TEST_F(VirtualDataFileTest, MovesOnAnEmptyFileLeaveNoCurrentRecord) {
-  open_customers(0);
-  mem().vdf_record = 0;
-  qz::QZ_GOTOFR();
-  EXPECT_EQ(grn(), 0);
-  qz::QZ_GOTOLR();
-  EXPECT_EQ(grn(), 0);
-  qz::QZ_GOTONR();
-  EXPECT_EQ(grn(), 0);
+  struct Step {
+    void (*move)();
+    int64_t current_after;
+  };
+  struct Case {
+    int records;
+    std::vector<Step> steps;
+  };
+  const Case kCases[] = {
+      {3,
+       {{qz::QZ_GOTONR, 1},
+        {qz::QZ_GOTOPR, 1},
+        {qz::QZ_GOTOLR, 3},
+        {qz::QZ_GOTONR, 3},
+        {qz::QZ_GOTOPR, 2},
+        {qz::QZ_GOTOFR, 1}}},
+      {0, {{qz::QZ_GOTOFR, 0}, {qz::QZ_GOTOLR, 0}, {qz::QZ_GOTONR, 0}, {qz::QZ_GOTOPR, 0}}},
+  };
+  for (const Case& c : kCases) {
+    fresh_server();
+    open_customers(c.records);
+    EXPECT_EQ(grn(), 0);
+    EXPECT_EQ(grc(), c.records);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      c.steps[i].move();
+      EXPECT_EQ(grn(), c.steps[i].current_after) << c.records << " records, step " << i;
+    }
+  }
 }
 
 TEST_F(VirtualDataFileTest, DeleteMakesTheRecordBeforeCurrent) {
@@ -245,9 +252,7 @@ TEST_F(VirtualDataFileTest, DeleteMakesTheRecordBeforeCurrent) {
   };
   const Case kCases[] = {{1, 0, {"N2", "N3"}}, {2, 1, {"N1", "N3"}}, {3, 2, {"N1", "N2"}}};
   for (const Case& c : kCases) {
-    qz::QZ_ON();
-    qz::QZ_NEWSERVER("Server1", "Slave", "000");
-    data_mode();
+    fresh_server();
     open_customers(3);
     mem().vdf_record = c.deleted;
     rt::eval("QZ_DELTR()");
@@ -524,51 +529,6 @@ TEST_F(VirtualDataFileTest, DefinitionAndOpenShowTheirScreensWhileVisible) {
   rt::console_reset();
   qz::QZ_OVDF("ORD");  // no effect, no screen
   EXPECT_TRUE(rt::console_lines().empty());
-}
-
-// ---- The index of records
-
-// The electron table finds the k-th electron of a subshell as a plain count from the start of the
-// table does, through random appends, removals and moves over two servers.
-TEST(VirtualRecordIndex, KthElectronOfASubshellIsThatOfAPlainCount) {
-  std::mt19937 gen(15);
-  qz::ElectronTable table;
-  auto random_ids = [&gen]() {
-    auto id = [&gen]() -> qz::ElementId {
-      const unsigned r = gen() % 3;
-      return r == 2 ? qz::ElementId() : qz::ElementId(r);
-    };
-    return qz::SubshellIds{id(), id(), id()};
-  };
-  int64_t next_id = 0;
-  for (int step = 0; step < 3000; ++step) {
-    const unsigned op = gen() % 10;
-    if (op < 5 || table.empty()) {
-      const qz::SubshellIds ids = random_ids();
-      table.append({1 + static_cast<int64_t>(gen() % 2), ids.atom, ids.shell, ids.subshell,
-                    ++next_id, 2, "DATA_BLOCK", 0});
-    } else if (op < 7) {
-      table.remove(1 + gen() % table.size());
-    } else if (op < 8) {
-      table.remove_all({1 + gen() % table.size(), 1 + gen() % table.size()});
-    } else {
-      table.move_to(1 + gen() % table.size(), random_ids());
-    }
-    const int64_t server = 1 + gen() % 2;
-    const qz::SubshellIds q = random_ids();
-    std::vector<size_t> counted;  // counted[k - 1]: the index of the k-th match
-    for (size_t i = 1; i <= table.size(); ++i) {
-      const qz::ElectronRecord& e = table[i];
-      if (e.server == server && e.atom_id == q.atom && e.shell_id == q.shell &&
-          e.subshell_id == q.subshell)
-        counted.push_back(i);
-    }
-    ASSERT_EQ(table.count_of_subshell(server, q), counted.size()) << "step " << step;
-    for (size_t k = 0; k <= counted.size() + 1; ++k)
-      ASSERT_EQ(table.nth_of_subshell(server, q, k),
-                k >= 1 && k <= counted.size() ? counted[k - 1] : 0)
-          << "step " << step << ", k " << k;
-  }
 }
 
 }  // namespace
