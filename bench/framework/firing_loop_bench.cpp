@@ -27,7 +27,8 @@ namespace {
 constexpr int kSmall = 100;
 constexpr int kLarge = 10000;
 constexpr int kPerBranch = 10;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
+constexpr int kFiringsPerRound = 5 * kLarge;  // five passes of the large table
 
 // A fresh framework whose server has `resistances` resistances and a last circuit whose main
 // resistance shuts the server down, so that one QZ_FIREON is one pass.
@@ -54,10 +55,10 @@ void build(int resistances) {
   qz::QZ_NEWR("BENCH_STOP()", "STOP");
 }
 
-// Nanoseconds per resistance fired, over as many passes as make kLarge resistances in all.
+// Nanoseconds per resistance fired, over as many passes as make kFiringsPerRound in all.
 double nanoseconds_per_resistance(int resistances) {
   build(resistances);
-  const int passes = kLarge / resistances;
+  const int passes = kFiringsPerRound / resistances;
   qz::ServerRecord& server = qz::framework_state().QZ_SERVERS[0];
   const auto start = std::chrono::steady_clock::now();
   for (int pass = 0; pass < passes; ++pass) {
