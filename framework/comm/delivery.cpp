@@ -8,6 +8,7 @@
 #include "framework/comm/comm_tables.h"
 #include "framework/comm/communication_state.h"
 #include "framework/comm/definitions.h"
+#include "framework/comm/layer3_client.h"
 #include "framework/comm/name_match.h"
 #include "framework/core/call_by_address.h"
 #include "framework/core/seams.h"
@@ -122,7 +123,8 @@ void QZ_CCONNECT() {
   s.QZ_SYSMEM.peer_type_keyword = own ? own->type_keyword : "";
   s.QZ_SYSMEM.peer_eigenvalue = own ? own->eigenvalue : "";
   if (at_shared_folder()) {
-    if (have_targets() && shared_folder_way().connect) shared_folder_way().connect();
+    if (have_targets() && !layer3_connect() && shared_folder_way().connect)
+      shared_folder_way().connect();
     return;
   }
   for_each_target([](const std::string& name) {
@@ -136,7 +138,8 @@ void QZ_CCONNECT() {
 rt::Value QZ_CSV(std::string_view veto_text) {
   if (!QZ_CONACC()) return false;
   if (at_shared_folder()) {
-    if (have_targets() && shared_folder_way().send_veto) shared_folder_way().send_veto(veto_text);
+    if (have_targets() && !layer3_send_veto(veto_text) && shared_folder_way().send_veto)
+      shared_folder_way().send_veto(veto_text);
     return {};
   }
   const std::string text(veto_text);  // the caller's text may live in a table a handler grows
@@ -156,7 +159,8 @@ rt::Value QZ_CSV(std::string_view veto_text) {
 rt::Value QZ_CSD(const rt::Value& data) {
   if (!QZ_CONACC()) return false;
   if (at_shared_folder()) {
-    if (have_targets() && shared_folder_way().send_data) shared_folder_way().send_data(data);
+    if (have_targets() && !layer3_send_data(data) && shared_folder_way().send_data)
+      shared_folder_way().send_data(data);
     return {};
   }
   const rt::Value block = data;
@@ -171,7 +175,8 @@ rt::Value QZ_CSD(const rt::Value& data) {
 void QZ_CDISCONNECT() {
   State& s = framework_state();
   if (at_shared_folder()) {
-    if (have_targets() && shared_folder_way().disconnect) shared_folder_way().disconnect();
+    if (have_targets() && !layer3_disconnect() && shared_folder_way().disconnect)
+      shared_folder_way().disconnect();
     return;
   }
   s.QZ_SYSMEM.selected_connection = 0;

@@ -80,13 +80,15 @@ bool take_shared_lock(int recno) {
 }
 
 int append_shared_record(FieldValues fields) {
-  if (!take_shared_lock()) return 0;
   int recno = 0;
-  if (dbf::append_record(fields)) {
-    recno = dbf::recno();
-    dbf::commit();
+  if (take_shared_lock()) {
+    if (dbf::append_record(fields)) {
+      recno = dbf::recno();
+      dbf::commit();
+    }
+    dbf::unlock();
   }
-  dbf::unlock();
+  if (recno == 0) ++mailbox_tables().unwritten_records;
   return recno;
 }
 

@@ -20,6 +20,9 @@ struct BlankRecordWatch {
 struct MailboxTables {
   std::unordered_map<int64_t, int> connection_width;            // by server index
   std::unordered_map<int64_t, BlankRecordWatch> blank_records;  // by server index
+  // Records the writer left unwritten (their lock could not be had) since QZ_ON: a caller tells
+  // by it whether the records of one send were all written.
+  int64_t unwritten_records = 0;
 };
 
 inline MailboxTables& mailbox_tables() {

@@ -6,6 +6,7 @@
 #include "framework/comm/communication_state.h"
 #include "framework/comm/definitions.h"
 #include "framework/comm/delivery.h"
+#include "framework/comm/layer3_client.h"
 #include "framework/comm/mailbox.h"
 #include "framework/comm/mailbox_poll.h"
 #include "framework/comm/nets.h"
@@ -111,6 +112,26 @@ void register_comm_routines() {
       {"QZ_SYSRUN", routine<QZ_SYSRUN>},
       {"QZ_SFON", routine<QZ_SFON>},
       {"QZ_SFOFF", routine<QZ_SFOFF>},
+      // The layer-3 client and its handlers.
+      {"QZ_L3STARTUP", routine<QZ_L3STARTUP>},
+      {"QZ_IPCLI", routine<QZ_IPCLI>},
+      {"QZ_DSAP", routine<QZ_DSAP>},
+      {"QZ_SSAP", routine<QZ_SSAP>},
+      {"QZ_STARTBIND", routine<QZ_STARTBIND>},
+      {"QZ_ENDBIND", routine<QZ_ENDBIND>},
+      {"QZ_L3CON", routine<QZ_L3CON>},
+      {"QZ_L3DIS", routine<QZ_L3DIS>},
+      {"QZ_L3SD", routine<QZ_L3SD>},
+      {"QZ_L3SV", routine<QZ_L3SV>},
+      {"KEBSLC1", routine<KEBSLC1>},
+      {"KEBSLC2", routine<KEBSLC2>},
+      {"KEBSLC3", routine<KEBSLC3>},
+      {"KEBSLC4", routine<KEBSLC4>},
+      {"KEBSLC5", routine<KEBSLC5>},
+      {"KEBSLC7", routine<KEBSLC7>},
+      {"KEBSLC8", routine<KEBSLC8>},
+      {"KEBSLC9", routine<KEBSLC9>},
+      {"KEBSLC10", routine<KEBSLC10>},
   });
 }
 

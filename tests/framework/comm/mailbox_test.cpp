@@ -404,6 +404,7 @@ TEST_F(MailboxTest, TheSharedTableOpensByItsNameOnly) {
   EXPECT_EQ(qz::QZ_GVSP({}), dir_ + " \r\n");
   qz::QZ_SVSL("x");
   EXPECT_EQ(qz::QZ_GVSL(), 0);
+  qz::QZ_NEWSERVER("S", "Slave", "E");  // the layer-3 client is built in the active server
   qz::QZ_SVSL("3");
   EXPECT_EQ(qz::QZ_GVSL(), 2);
   EXPECT_TRUE(s().QZ_SYSMEM.layer3_active);
