@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 
 #include "platform/gui/browse_grid.h"
+#include "platform/gui/caption_fit.h"
 #include "platform/gui/control_support.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/kit_registry.h"
@@ -92,10 +93,12 @@ void define_picture(std::string_view form_name, const PictureDef& def) {
 void define_label(std::string_view form_name, const LabelDef& def) {
   Form& form = detail::defining_form(form_name);
   auto* label = new QLabel(detail::to_q(def.caption), form.client);
-  label->setAlignment(detail::alignment(def.align));
+  const bool reads_from_right = label->text().isRightToLeft() && def.align == Align::Left;
+  label->setAlignment(detail::alignment(reads_from_right ? Align::Right : def.align));
   Control& c = place(form, def, ControlKind::Label, label);
   c.caption = def.caption;
   style(c, def, label, true);
+  detail::fit_captions(label);
 }
 
 void define_text_box(std::string_view form_name, const TextBoxDef& def) {
@@ -131,10 +134,16 @@ void define_list_box(std::string_view form_name, const ListBoxDef& def) {
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setSortingEnabled(false);
   if (def.items.is_list()) {
-    for (const rt::Value& item : *def.items.list()) list->addItem(detail::to_q(text_of_item(item)));
+    for (const rt::Value& item : *def.items.list()) {
+      auto* row = new QListWidgetItem(detail::to_q(text_of_item(item)), list);
+      if (row->text().isRightToLeft()) {
+        row->setTextAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+      }
+    }
   }
   Control& c = place(form, def, ControlKind::ListBox, list);
   style(c, def, list, false);
+  detail::fit_captions(list);
   if (def.value > 0 && def.value <= list->count()) {
     list->setCurrentRow(def.value - 1, QItemSelectionModel::ClearAndSelect);
   }
@@ -144,11 +153,12 @@ void define_list_box(std::string_view form_name, const ListBoxDef& def) {
 
 void define_check_box(std::string_view form_name, const CheckBoxDef& def) {
   Form& form = detail::defining_form(form_name);
-  auto* box = new QCheckBox(detail::to_q(def.caption), form.client);
+  auto* box = new detail::CaptionCheckBox(detail::to_q(def.caption), form.client);
   box->setChecked(def.value);
   Control& c = place(form, def, ControlKind::CheckBox, box);
   c.caption = def.caption;
   style(c, def, box, true);
+  detail::fit_captions(box);
   c.on_change = def.on_change;
   on_change(form, c, box, &QCheckBox::toggled);
 }
@@ -196,6 +206,7 @@ void define_button(std::string_view form_name, const ButtonDef& def) {
   c.caption = def.caption;
   c.action = def.action;
   style(c, def, button, false);
+  detail::fit_captions(button);
   Handle handle = form.handle;
   std::string name = def.name;
   QObject::connect(button, &QPushButton::clicked, button, [handle, name] {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/gui/browse_grid.h"
+#include "platform/gui/caption_fit.h"
 #include "platform/gui/control_support.h"
 #include "platform/gui/kit_registry.h"
 #include "platform/gui/kit_state.h"
@@ -88,6 +89,11 @@ void set_caption(Control& c, const rt::Value& v) {
   if (c.kind == ControlKind::Button) {
     static_cast<QPushButton*>(c.widget.data())->setText(detail::to_q(caption));
   }
+  // A new caption fits its control anew, from the control's own font size down.
+  QFont font = c.widget->font();
+  if (c.font_size > 0) font.setPointSize(c.font_size);
+  c.widget->setFont(font);
+  detail::fit_captions(c.widget);
 }
 
 }  // namespace

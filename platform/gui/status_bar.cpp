@@ -33,6 +33,8 @@ QLabel* add_item(detail::Form& form, const std::string& name, const std::string&
     label->setFixedWidth(width);
     form.status->addPermanentWidget(label);
   } else {
+    // At the bar's left edge whatever way its text reads: the bar is not mirrored.
+    label->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     form.status->addWidget(label, 1);
   }
   form.status_items.emplace_back(name, label);

@@ -1,7 +1,10 @@
 // Controls of every kind on one form: what each one is made of, its "value", its on-change
 // action, and the texts that cross the kit's edge.
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <map>
 
 #include "platform/runtime/dates.h"
@@ -234,6 +237,67 @@ TEST_F(ControlsTest, UnknownControlIsAFatalKitError) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].kind, "MSGSTOP");
   EXPECT_NE(boxes[0].text.find("nosuch"), std::string::npos);
+}
+
+// A caption too wide for its control at the tabled size is shown smaller, a point at a time, until
+// it fits, and never below 8 points; the control keeps its rectangle. Arabic captions of labels
+// and list items stand at the right edge.
+using CaptionFit = KitTest;
+
+TEST_F(CaptionFit, LowersTheFontUntilTheCaptionFitsNeverBelowEightPoints) {
+  struct FitCase {
+    const char* name;
+    int width;
+    int expected_points;  // 0: smaller than 14 and at least 8, fitting
+  };
+  const FitCase cases[] = {{"roomy", 400, 14}, {"narrow", 170, 0}, {"tiny", 8, 8}};
+  define_main();
+  gui::define_window({.name = "wincap", .title = "c", .width = 500, .height = 300});
+  int y = 0;
+  for (const FitCase& c : cases) {
+    gui::define_label("wincap", {.name = c.name,
+                                 .x = 10,
+                                 .y = y += 40,
+                                 .width = c.width,
+                                 .height = 30,
+                                 .caption = ar(u8"اخر مهمة تصنف تبع المراقبة"),
+                                 .font_name = "Arial",
+                                 .font_size = 14});
+  }
+  gui::define_list_box("wincap", {.name = "list1",
+                                  .x = 10,
+                                  .y = 200,
+                                  .width = 90,
+                                  .height = 60,
+                                  .items = rt::make_list({ar(u8"فرد ثانى مراقبة طابق 9"), "x"}),
+                                  .font_name = "Arial",
+                                  .font_size = 14});
+  gui::end_window();
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* label = qobject_cast<QLabel*>(gui::test::control_widget("wincap", c.name));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->geometry().width(), c.width);
+    const int points = label->font().pointSize();
+    if (c.expected_points > 0) {
+      EXPECT_EQ(points, c.expected_points);
+    } else {
+      EXPECT_LT(points, 14);
+      EXPECT_GE(points, 8);
+      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), c.width);
+      // One point more would not have fitted.
+      QFont bigger = label->font();
+      bigger.setPointSize(points + 1);
+      EXPECT_GT(QFontMetrics(bigger).horizontalAdvance(label->text()), c.width);
+    }
+    EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+    EXPECT_EQ(gui::test::control_info("wincap", c.name).font_size, 14);  // the tabled size stays
+  }
+  auto* list = qobject_cast<QListWidget*>(gui::test::control_widget("wincap", "list1"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_LT(list->font().pointSize(), 14);
+  EXPECT_TRUE(list->item(0)->textAlignment() & Qt::AlignRight);
+  EXPECT_FALSE(list->item(1)->textAlignment() & Qt::AlignRight);  // Latin reads from the left
 }
 
 }  // namespace

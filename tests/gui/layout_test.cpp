@@ -167,6 +167,9 @@ TEST_F(LayoutTest, StatusBarOfTheSwitchedMainWindowIsNotMirrored) {
   const QRect r = ready->geometry();
   const QRect c = clock->geometry();
   EXPECT_LT(r.left(), 10) << r.left();
+  // Its text at the left edge of the item too, though Arabic reads from the right.
+  EXPECT_EQ(ready->alignment() & (Qt::AlignAbsolute | Qt::AlignHorizontal_Mask),
+            Qt::AlignAbsolute | Qt::AlignLeft);
   EXPECT_LT(r.right(), c.left());
   EXPECT_EQ(c.width(), 70);
   EXPECT_GT(c.right(), bar->width() - 10) << c.right() << " of " << bar->width();
