@@ -161,8 +161,8 @@ std::vector<double> draw_as_plain_user(int count) {
   return codes;
 }
 
-// The counter file is writable to everyone, its folder to no one but its owner: no new file can
-// be made beside it, so it is rewritten in place and keeps its mode and owner.
+// The counter file is writable to everyone, its folder to no one: no new file can be made beside
+// it, so it is rewritten in place and keeps its mode and owner.
 TEST_F(WorkerCode, WritableFileInAFolderTheUserCannotWrite) {
   write_counter("        41");
   const std::string file(app::kCodeFile);
@@ -170,8 +170,10 @@ TEST_F(WorkerCode, WritableFileInAFolderTheUserCannotWrite) {
                             fs::perms::group_write | fs::perms::others_read |
                             fs::perms::others_write);
   const uid_t owner = owner_of(file);
-  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
+  // Nobody may make a file in the folder; the superuser is kept out by the change of user.
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
   EXPECT_EQ(draw_as_plain_user(2), (std::vector<double>{42, 43}));
   EXPECT_EQ(counter(), "        43");
   EXPECT_EQ(mode_of(file), 0666u);
