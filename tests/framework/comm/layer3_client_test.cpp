@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "framework/comm/channels.h"
 #include "framework/comm/comm_tables.h"
 #include "framework/comm/communication_state.h"
 #include "framework/comm/definitions.h"
@@ -14,6 +16,8 @@
 #include "framework/objects/classes.h"
 #include "framework/objects/dotted_expressions.h"
 #include "framework/objects/object_tables.h"
+#include "framework/run/firing_loop.h"
+#include "framework/run/run_control.h"
 #include "layer3_fixture.h"
 #include "platform/runtime/console.h"
 
@@ -374,6 +378,31 @@ TEST_F(Layer3ClientTest, NewConnectionAcceptsOnlyAConnectionRequest) {
   qz::QZ_CALLR("Circuits\\SYS_C1\\B1\\NEW_CONNECTION");
   EXPECT_THAT(rt::console_lines(), ElementsAre("THERE ARE CONNECTION"));
   EXPECT_EQ(rows()[0].r5, "TRUE");
+}
+
+// The socket server answers in the framework's own form: a data message to the client's server
+// on the connection of its request, which the client's poll takes inside its firing loop.
+TEST_F(Layer3ClientTest, AReplyOfTheSocketServerReachesTheClientsServerInItsFiringLoop) {
+  switch_on();
+  const int64_t client = s().active_index();
+  qz::QZ_RECVETO("DATA_ARRIVAL");
+  qz::QZ_SICH("MY_INPUT_CHANNEL");
+  connect_bound();
+  qz::QZ_CVSER();  // the first poll passes over what is in the mailbox already
+  start_socket_server(true);
+  qz::QZ_CSD(std::string("hi"));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bind("LAYER3_TEST_IDLE", "Circuits\\TEST\\IDLE\\STOP", [&] {
+    if (!data_blocks(client).empty() || std::chrono::steady_clock::now() > until) qz::QZ_SHUTDOWN();
+  });
+  qz::QZ_ADDRES("Circuits\\TEST\\IDLE\\STOP");
+  qz::QZ_FIREON();
+  EXPECT_THAT(data_blocks(client), ElementsAre("ECHO hi"));
+  ASSERT_TRUE(qz::QZ_OPCH("MY_INPUT_CHANNEL"));
+  EXPECT_EQ(rt::length(s().QZ_SYSMEM.domain), 1u);  // the block is in the client's input channel
+  EXPECT_EQ(s().QZ_SYSMEM.shared_folder, dir_ + "\r\n");  // STARTUP ran again at the loop's start
+  EXPECT_THAT(socket_server_saw(),
+              ElementsAreArray(after_connect({"CLIENT>TCPIP 3 hi", "CLIENT>TCPIP 2 SENDDATA"})));
 }
 
 }  // namespace
