@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/runtime/value.h"
 
@@ -22,6 +23,17 @@ struct Colour {
 // Horizontal alignment of a caption, a text or a grid column (the column justification codes of
 // the system: 0 left, 1 right, 2 centre).
 enum class Align { Left = 0, Right = 1, Center = 2 };
+
+// The answer of a message box: the button pressed; a plain box gives Ok.
+enum class BoxAnswer { Ok, Yes, No };
+
+// A message box as the kit was asked to show it, with the answer it gave.
+struct MessageRecord {
+  std::string kind;   // "MSGBOX", "MSGYESNO", "MSGSTOP", "MSGINFO"
+  std::string title;  // Windows-1256, as the program passed it
+  std::string text;
+  BoxAnswer answer = BoxAnswer::Ok;
+};
 
 // An event action: menu items, buttons, on-change, on-init and on-release. Whatever an action
 // throws is caught by the kit, ends every running activation and is thrown again from activate().

@@ -25,24 +25,15 @@ MessageWatcher& watcher() {
   return w;
 }
 
-std::vector<test::MessageRecord>& unscripted() {
-  static std::vector<test::MessageRecord> records;
-  return records;
-}
-
 }  // namespace
 
-void set_message_watcher(MessageWatcher w) {
-  watcher() = std::move(w);
+MessageWatcher set_message_watcher(MessageWatcher w) {
+  return std::exchange(watcher(), std::move(w));
 }
 
 bool headless() {
   QString platform = QGuiApplication::platformName();
   return platform == "offscreen" || platform == "minimal";
-}
-
-void record_unscripted(test::MessageRecord record) {
-  unscripted().push_back(std::move(record));
 }
 
 std::unique_ptr<QMessageBox> make_message_box(std::string_view kind, std::string_view text,
@@ -59,33 +50,24 @@ std::unique_ptr<QMessageBox> make_message_box(std::string_view kind, std::string
 
 }  // namespace detail
 
-namespace test {
-std::vector<MessageRecord> unscripted_messages() {
-  return detail::unscripted();
-}
-void clear_unscripted_messages() {
-  detail::unscripted().clear();
-}
-}  // namespace test
-
 namespace {
 
-test::Answer show_box(const char* kind, std::string_view text, std::string_view title) {
+BoxAnswer show_box(const char* kind, std::string_view text, std::string_view title) {
   detail::ensure_application();
   std::string t(title), x(text);
   const detail::MessageWatcher& watcher = detail::watcher();
   const bool question = std::string_view(kind) == "MSGYESNO";
-  test::Answer fallback = question ? test::Answer::No : test::Answer::Ok;
+  const BoxAnswer unanswered = question ? BoxAnswer::No : BoxAnswer::Ok;
   if (!watcher.opened && detail::headless()) {
-    detail::record_unscripted({kind, t, x, fallback});
-    return fallback;
+    if (watcher.unshown) watcher.unshown({kind, t, x, unanswered});
+    return unanswered;
   }
   std::unique_ptr<QMessageBox> box = detail::make_message_box(kind, text, title);
-  if (watcher.opened) watcher.opened({kind, t, x, fallback}, box.get());
+  if (watcher.opened) watcher.opened({kind, t, x, unanswered}, box.get());
   int pressed = box->exec();
-  test::Answer answer = !question                     ? test::Answer::Ok
-                        : pressed == QMessageBox::Yes ? test::Answer::Yes
-                                                      : test::Answer::No;
+  const BoxAnswer answer = !question                     ? BoxAnswer::Ok
+                           : pressed == QMessageBox::Yes ? BoxAnswer::Yes
+                                                         : BoxAnswer::No;
   // The watcher may have gone while the box was up (its scenario ended).
   if (detail::watcher().closed) detail::watcher().closed(answer);
   return answer;
@@ -98,7 +80,7 @@ void msg_box(std::string_view text, std::string_view title) {
 }
 
 bool msg_yes_no(std::string_view text, std::string_view title) {
-  return show_box("MSGYESNO", text, title) == test::Answer::Yes;
+  return show_box("MSGYESNO", text, title) == BoxAnswer::Yes;
 }
 
 void msg_stop(std::string_view text, std::string_view title) {

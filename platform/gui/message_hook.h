@@ -1,6 +1,8 @@
-// The seam between the kit's message boxes and the test driver: while a watcher is installed
-// every box is shown for real (on a screenless platform too) and answered by the keys the driver
-// presses; the watcher hears of each box before its loop starts and of the answer it gave.
+// The seam between the kit's message boxes and whoever watches them (the test driver). With an
+// `opened` watcher every box is shown for real, on a screenless platform too, and the watcher hears
+// of each box before its loop starts and of the answer it gave. Without one, a box on a platform
+// without a screen cannot be shown or answered: the kit closes it unanswered (Ok; No for a
+// question) and tells `unshown`.
 #pragma once
 
 #include <QMessageBox>
@@ -9,19 +11,20 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gui/test_driver.h"
+#include "platform/gui/kit_types.h"
 
 namespace gui::detail {
 
 struct MessageWatcher {
-  std::function<void(const test::MessageRecord& shown, QMessageBox* box)> opened;
-  std::function<void(test::Answer answer)> closed;
+  std::function<void(const MessageRecord& shown, QMessageBox* box)> opened;
+  std::function<void(BoxAnswer answer)> closed;
+  std::function<void(const MessageRecord& unshown)> unshown;
 };
-void set_message_watcher(MessageWatcher watcher);
-// True on a platform without a screen (offscreen tests), where a box no driver answers could
-// never be answered.
+// Installs a watcher and returns the one it replaces.
+MessageWatcher set_message_watcher(MessageWatcher watcher);
+// True on a platform without a screen (offscreen tests), where a box nobody watches could never
+// be answered.
 bool headless();
-void record_unscripted(test::MessageRecord record);
 
 // The box the kit shows for a message of that kind ("MSGBOX", "MSGYESNO", "MSGSTOP", "MSGINFO"):
 // its icon, its standard buttons (Yes the default of a question) and topmost.

@@ -46,6 +46,19 @@ struct StepFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The boxes shown while no scenario ran. On a screenless platform the kit closes them unanswered
+// and tells the watcher; the driver keeps its watcher installed from the start, so every test
+// that links the driver can read them.
+std::vector<MessageRecord>& unscripted() {
+  static std::vector<MessageRecord> records;
+  return records;
+}
+detail::MessageWatcher unscripted_watcher() {
+  return {.unshown = [](const MessageRecord& shown) { unscripted().push_back(shown); }};
+}
+[[maybe_unused]] const bool unscripted_watched =
+    (detail::set_message_watcher(unscripted_watcher()), true);
+
 QString q(const UserText& t) {
   return QString::fromUtf8(t.utf8.data(), t.utf8.size());
 }
@@ -633,7 +646,7 @@ void Scenario::run(const std::function<void()>& entry) {
   g_active = impl;
   impl->generation = ++g_generation;
   impl->since_progress.start();
-  detail::set_message_watcher(
+  detail::MessageWatcher outside = detail::set_message_watcher(
       {[impl](const MessageRecord& shown, QMessageBox* box) { impl->box_opened(shown, box); },
        [impl](Answer answer) { impl->box_closed(answer); }});
   QTimer watchdog;
@@ -647,7 +660,7 @@ void Scenario::run(const std::function<void()>& entry) {
     thrown = std::current_exception();
   }
   watchdog.stop();
-  detail::set_message_watcher({});
+  detail::set_message_watcher(std::move(outside));
   g_active = previous;
   if (!impl->aborted && impl->next < impl->steps.size()) {
     impl->failures.push_back("the program ended before " + impl->step_name(impl->next));
@@ -817,6 +830,13 @@ void reset_kit() {
   detail::erase_all_fonts();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+}
+
+std::vector<MessageRecord> unscripted_messages() {
+  return unscripted();
+}
+void clear_unscripted_messages() {
+  unscripted().clear();
 }
 
 }  // namespace gui::test

@@ -33,18 +33,13 @@ struct UserText {
   UserText(std::u8string_view s) : utf8(reinterpret_cast<const char*>(s.data()), s.size()) {}
 };
 
-enum class Answer { Ok, Yes, No };
+using Answer = BoxAnswer;
 
 // How a menu item is chosen once its popup is shown: a click on it, or the arrow keys and Enter.
 enum class MenuInput { Mouse, Keys };
 
 // A message box the program showed while the driver ran.
-struct MessageRecord {
-  std::string kind;   // "MSGBOX", "MSGYESNO", "MSGSTOP", "MSGINFO"
-  std::string title;  // Windows-1256, as the program passed it
-  std::string text;
-  Answer answer = Answer::Ok;
-};
+using MessageRecord = gui::MessageRecord;
 
 class Scenario {
  public:
