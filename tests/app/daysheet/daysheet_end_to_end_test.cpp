@@ -81,8 +81,9 @@ TEST_F(DaySheetEndToEnd, SheetOpenedGroupSetAndPostsRotatedThroughTheMainMenu) {
   EXPECT_EQ(read(*afrad, 1, "F_LASTS").number(), 1);
 }
 
-// The rotation's box is answered, the sheet and the day list are closed through their menus,
-// and the day list opens again and shows the same sheet: the program goes on after the rotation.
+// The rotation's box is answered, the day list is closed through its menu while the sheet it
+// opened is still up, then the sheet; the day list opens again and shows the same sheet: the
+// program goes on after the rotation.
 TEST_F(DaySheetEndToEnd, RotationThenTheDayListOpensAgain) {
   {
     auto afrad = open_table("data/afrad.dbf");
@@ -100,8 +101,8 @@ TEST_F(DaySheetEndToEnd, RotationThenTheDayListOpensAgain) {
       .type("winset", "text1", "3")
       .choose_menu("winset", kRotate)
       .answer(Answer::Ok)
+      .choose_menu("winday", kClose)  // while the sheet it opened is still up
       .choose_menu("winset", kClose)
-      .choose_menu("winday", kClose)
       .check([] {
         EXPECT_FALSE(gui::form_exists("winday") || gui::form_exists("winset"));
         EXPECT_EQ(gui::test::closed_forms_waiting(), 0u);
