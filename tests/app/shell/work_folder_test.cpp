@@ -11,11 +11,11 @@
 #include <set>
 #include <sstream>
 
-#include "app/shell/lookup_lists.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/kit_state.h"
 #include "platform/runtime/text.h"
+#include "tests/app/lookup_texts.h"
 #include "tests/app/shell/temp_folder.h"
 #include "tools/workfolder/task_template.h"
 
@@ -121,11 +121,11 @@ TEST_F(WorkFolderTest, WidthsLetTheProgramCopyTextsBetweenTablesUncut) {
   EXPECT_EQ(field(*details, "F_BANTYPE").type, field(*thelist, "F_BANTYPE").type);
   // Every lookup text fits its text field.
   size_t longest_post = 0;
-  for (const auto& s : app::post_items()) longest_post = std::max(longest_post, s.size());
+  for (const auto& s : test::lookup_items("SELAHARR"))
+    longest_post = std::max(longest_post, s.size());
   EXPECT_GE(static_cast<size_t>(field(*afrad, "F_LASTST").length), longest_post);
-  for (const auto* items : {&app::branch_items(), &app::grade_items(), &app::vacation_items(),
-                            &app::task_class_items()}) {
-    for (const auto& s : *items) {
+  for (const char* list : {"BRANCHARR", "DARAGAARR", "VACATIONARR", "HARARR"}) {
+    for (const auto& s : test::lookup_items(list)) {
       EXPECT_GE(static_cast<size_t>(field(*afrad, "F_BRANCHT").length), s.size());
     }
   }
@@ -146,7 +146,7 @@ TEST_F(WorkFolderTest, TemplateHoldsTheEighteenPostsThenTheOtherItems) {
   for (int post = 1; post <= 18; ++post) {
     EXPECT_EQ(t->read(post, code).number(), post_codes[static_cast<size_t>(post - 1)]) << post;
     EXPECT_EQ(rt::rtrim(t->read(post, text).text()),
-              rt::trim(app::post_items()[static_cast<size_t>(post - 1)]))
+              rt::trim(test::lookup_items("SELAHARR")[static_cast<size_t>(post - 1)]))
         << post;
   }
   const std::set<int> posts(post_codes.begin(), post_codes.end());

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/lookup_lists.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/properties.h"
@@ -93,7 +92,7 @@ TEST_F(EditForm, LoadsTheSelectedWorkerAndSavesItWithANewCode) {
         auto rows = gui::test::grid_rows("winbrowse", "browse1");
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_EQ(rt::trim(rows[1][3]), "second changed");
-        EXPECT_EQ(rt::trim(rows[1][4]), app::grade_items()[1]);
+        EXPECT_EQ(rt::trim(rows[1][4]), w(u8"موظف ثابت"));
         EXPECT_EQ(focus_in("winbrowse"), gui::test::control_widget("winbrowse", "browse1"));
       })
       .choose_menu("winbrowse", kClose);
@@ -105,20 +104,20 @@ TEST_F(EditForm, LoadsTheSelectedWorkerAndSavesItWithANewCode) {
   EXPECT_EQ(counter_file(), "        42");
   expect_record(*this, 2,
                 {{"F_DARAGA", 2},
-                 {"F_DARAGAT", app::grade_items()[1]},
+                 {"F_DARAGAT", w(u8"موظف ثابت")},
                  {"F_GROUP", 2},
                  {"F_VACATION", 2},
-                 {"F_VACT", app::vacation_items()[1]},
+                 {"F_VACT", w(u8"راحة اسبوعية")},
                  {"F_BRANCH", 2},
-                 {"F_BRANCHT", app::branch_items()[1]},  // rewritten from its index
+                 {"F_BRANCHT", w(u8"المدخل")},  // rewritten from its index
                  {"F_TAMAM", "t"},
                  {"F_TAMAMN", "tn"},
                  {"F_OVER", "4"},
                  {"F_OVERN", "on"},
                  {"F_LASTS", 11},
-                 {"F_LASTST", app::post_items()[10]},
+                 {"F_LASTST", w(u8"فرد ثانى مراقبة طابق 2")},
                  {"F_LASTH", 1},
-                 {"F_LASTHT", app::task_class_items()[0]}});
+                 {"F_LASTHT", w(u8"مراقبة")}});
   expect_record(*this, 2, flags_ticked({2, 15}));
 }
 
@@ -167,7 +166,7 @@ TEST_F(EditForm, SaveKeepsTheTextOfAnIndexOfZero) {
                  {"F_VACATION", 0},
                  {"F_VACT", "leave by hand"},
                  {"F_BRANCH", 1},
-                 {"F_BRANCHT", app::branch_items()[0]},
+                 {"F_BRANCHT", w(u8"المخازن")},
                  {"F_LASTS", 0},
                  {"F_LASTST", "post by hand"},
                  {"F_LASTH", 0},

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/lookup_lists.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/properties.h"
 #include "platform/runtime/files.h"
@@ -46,19 +45,19 @@ TEST_F(NewWorkerForm, SaveStoresEveryControlInItsFieldAndTheLookupTexts) {
                 {{"F_CODE", 1},
                  {"F_NAME", w(u8"أحمد عبد الله")},
                  {"F_DARAGA", 2},
-                 {"F_DARAGAT", app::grade_items()[1]},
+                 {"F_DARAGAT", w(u8"موظف ثابت")},
                  {"F_GROUP", 12},
                  {"F_VACATION", 1},
-                 {"F_VACT", app::vacation_items()[0]},
+                 {"F_VACT", w(u8"راحة يومية")},
                  {"F_BRANCH", 4},
-                 {"F_BRANCHT", app::branch_items()[3]},
+                 {"F_BRANCHT", w(u8"ادارة الحجز")},
                  {"F_TAMAM", w(u8"الساعة 8")},
                  {"F_TAMAMN", w(u8"ملاحظة الحضور")},
                  {"F_OVER", "3"},
                  {"F_LASTS", 10},
-                 {"F_LASTST", app::post_items()[9]},
+                 {"F_LASTST", w(u8"فرد ثانى مراقبة طابق 1")},
                  {"F_LASTH", 2},
-                 {"F_LASTHT", app::task_class_items()[1]},
+                 {"F_LASTHT", w(u8"إدارة")},
                  {"F_OVERN", w(u8"مهام المساء")}});
   expect_record(*this, 1, flags_ticked({1, 5, 13, 14}));
   EXPECT_EQ(counter_file(), "         1");

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/lookup_lists.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/properties.h"
 #include "platform/gui/test_driver.h"
@@ -151,7 +150,7 @@ TEST_F(WorkersEndToEnd, RegisterFindAndEditAWorkerThroughTheMainMenu) {
   EXPECT_EQ(rt::rtrim(read(*afrad, 1, "F_NAME").text()), rt::ar(name));
   EXPECT_EQ(read(*afrad, 1, "F_GROUP").number(), 5);
   EXPECT_EQ(read(*afrad, 1, "F_BRANCH").number(), 3);
-  EXPECT_EQ(rt::rtrim(read(*afrad, 1, "F_BRANCHT").text()), app::branch_items()[2]);
+  EXPECT_EQ(rt::rtrim(read(*afrad, 1, "F_BRANCHT").text()), rt::ar(u8"المطبخ"));
   EXPECT_EQ(read(*afrad, 1, "F_CODE").number(), 2);  // the edit save drew the second code
   EXPECT_EQ(rt::read_file("mycode.txt"), "         2");
 }
