@@ -69,7 +69,7 @@ class Poll {
   // The addressee field, trimmed and upper-cased, begins with the own name; a server whose name
   // is empty or blanks takes no message.
   bool addressed(std::string_view field) {
-    const std::string name = rt::upper(rt::trim(own().name));
+    const std::string name = rt::trim(own().name);
     return !name.empty() && begins_with_upper(rt::trim(field), name);
   }
   // The next record to read, or nullopt when there is none yet.
@@ -170,8 +170,7 @@ void Poll::veto_or_data(const Message& m, VetoReason reason) {
     std::optional<size_t> named;
     const std::vector<VetoRecord>& vetoes = comm_tables().QZ_VETOS;
     for (size_t i = 0; i < vetoes.size(); ++i)
-      if (vetoes[i].server == server_ && begins_with_upper(vetoes[i].name, rt::upper(content)))
-        named = i;
+      if (vetoes[i].server == server_ && begins_with_upper(vetoes[i].name, content)) named = i;
     if (named && !call_veto(*named, m, /*reopen=*/true)) return;
   } else {
     make_own_active();

@@ -4,14 +4,19 @@
 
 #include <string_view>
 
+#include "framework/elements/element_tables.h"
 #include "platform/runtime/value.h"
 
 namespace qz {
 
 // `name`, upper-cased, begins with `prefix`, upper-cased; neither is trimmed.
-bool begins_with_upper(std::string_view name, std::string_view prefix);
+inline bool begins_with_upper(std::string_view name, std::string_view prefix) {
+  return name_matches(NameWay::StartsWith, name, prefix);
+}
 // Both trimmed of blanks and upper-cased, then equal.
-bool equal_trimmed_upper(std::string_view a, std::string_view b);
+inline bool equal_trimmed_upper(std::string_view a, std::string_view b) {
+  return name_matches(NameWay::Exact, a, b);
+}
 // A slot that should hold a name: its text, or the empty text for nil, 0 or any other non-text.
 std::string_view name_text(const rt::Value& v);
 

@@ -439,6 +439,7 @@ int Table::append_blank() {
 int Table::append_record(const std::vector<rt::Value>& values) {
   append_failure_ = AppendFailure::None;
   refused_value_ = WriteStatus::Ok;
+  refused_field_ = -1;
   std::string record(record_size_, ' ');
   for (size_t i = 0; i < values.size() && i < fields_.size(); ++i) {
     if (values[i].is_nil()) continue;
@@ -457,6 +458,7 @@ int Table::append_record(const std::vector<rt::Value>& values) {
         break;
     }
     append_failure_ = AppendFailure::BadValue;
+    refused_field_ = static_cast<int>(i);
     return 0;
   }
   if (read_only_) {

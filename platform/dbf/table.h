@@ -84,8 +84,10 @@ class Table {
   // append_blank(); a value a field cannot hold fails the append with WriteStatus `why` set and
   // nothing written.
   int append_record(const std::vector<rt::Value>& values);
-  // Why the last append_record() refused a value (WriteStatus::Ok otherwise).
+  // Why the last append_record() refused a value (WriteStatus::Ok otherwise), and the index of
+  // the field it refused it for (-1 when none was refused).
   WriteStatus refused_value() const { return refused_value_; }
+  int refused_field() const { return refused_field_; }
   AppendFailure append_failure() const { return append_failure_; }
   // Removes deleted records: writes the live ones to a new file beside the table (its name with
   // ".pack" added), flushes it, renames it over the table and flushes the folder; the table then
@@ -180,6 +182,7 @@ class Table {
   std::vector<int> locked_records_;  // sorted
   AppendFailure append_failure_ = AppendFailure::None;
   WriteStatus refused_value_ = WriteStatus::Ok;
+  int refused_field_ = -1;
 };
 
 }  // namespace dbf

@@ -423,13 +423,11 @@ bool append_record(std::initializer_list<std::pair<std::string_view, rt::Value>>
   }
   int r = t.append_record(values);
   if (r == 0 && t.append_failure() == AppendFailure::BadValue) {
-    // The first value the table refused, named as a write of that field would name it.
-    for (const auto& [name, value] : fields) {
-      const FieldDef& f = t.fields()[static_cast<size_t>(t.field_index(name))];
-      std::string scratch(static_cast<size_t>(f.length), ' ');
-      if (encode_field(f, value, scratch.data()) != EncodeStatus::Ok)
-        raise_write_error(t, name, t.refused_value(), value);
-    }
+    // The value the table refused, named as a write of that field would name it.
+    for (const auto& [name, value] : fields)
+      if (t.field_index(name) == t.refused_field())
+        raise_write_error(t, name, t.refused_value(),
+                          values[static_cast<size_t>(t.refused_field())]);
   }
   return appended(a, t, r);
 }

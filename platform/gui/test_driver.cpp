@@ -206,6 +206,17 @@ MenuPlace menu_place(const std::string& form, const std::vector<UserText>& path,
   return place;
 }
 
+// menu_place(), and the entry at `depth` must be a popup on the way and an item at the path's end.
+MenuPlace checked_menu_place(const std::string& form, const std::vector<UserText>& path,
+                             size_t depth) {
+  MenuPlace place = menu_place(form, path, depth);
+  bool popup = place.entry->menu() != nullptr;
+  bool last = depth + 1 == path.size();
+  if (last && popup) throw StepFailure("a popup, not an item: " + path[depth].utf8);
+  if (!last && !popup) throw StepFailure("not a popup: " + path[depth].utf8);
+  return place;
+}
+
 // The section of a date picker that holds a part of the date, and that part of a date.
 int date_part(QDateTimeEdit::Section section, const QDate& d) {
   switch (section) {
@@ -433,14 +444,10 @@ Scenario& Scenario::choose_menu(std::string form, std::vector<UserText> path, Me
   // chosen, by the mouse or by the arrow keys and Enter, once the popup that holds it is shown.
   impl_->add("menu" + shown_path + ": click " + path[0].utf8 + " on the menu bar", [form, path] {
     QMenuBar* bar = form_of(form).window->menuBar();
-    MenuPlace place = menu_place(form, path, 0);
-    bool popup = place.entry->menu() != nullptr;
-    if (path.size() == 1 && popup) throw StepFailure("a popup, not an item: " + path[0].utf8);
-    if (path.size() > 1 && !popup) throw StepFailure("not a popup: " + path[0].utf8);
+    MenuPlace place = checked_menu_place(form, path, 0);
     click_at(bar, bar->actionGeometry(place.entry).center());
   });
   for (size_t depth = 1; depth < path.size(); ++depth) {
-    bool last = depth + 1 == path.size();
     auto shown = [form, path, depth] {
       QMenu* menu = menu_place(form, path, depth - 1).entry->menu();
       return menu != nullptr && menu->isVisible();
@@ -448,11 +455,8 @@ Scenario& Scenario::choose_menu(std::string form, std::vector<UserText> path, Me
     impl_->add(
         "menu" + shown_path + ": " + (input == MenuInput::Keys ? "keys to " : "click ") +
             path[depth].utf8,
-        [form, path, depth, last, input] {
-          MenuPlace place = menu_place(form, path, depth);
-          bool popup = place.entry->menu() != nullptr;
-          if (last && popup) throw StepFailure("a popup, not an item: " + path[depth].utf8);
-          if (!last && !popup) throw StepFailure("not a popup: " + path[depth].utf8);
+        [form, path, depth, input] {
+          MenuPlace place = checked_menu_place(form, path, depth);
           QMenu* menu = place.menu;
           if (input == MenuInput::Mouse) {
             click_at(menu, menu->actionGeometry(place.entry).center());
