@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/gui/kit_state.h"
+#include "tests/support/temp_folder.h"
 #include "tools/workfolder/work_folder.h"
 
 extern char** environ;
@@ -170,15 +171,13 @@ int main(int argc, char** argv) {
   unsetenv("HOTEL_SCRIPT");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   gui::kit_init();  // the working folder's pictures are drawn with Qt
-  const fs::path folder =
-      fs::temp_directory_path() / ("hotel-startup-bench-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  if (!workfolder::make_work_folder(folder).ok()) {
-    std::fprintf(stderr, "cannot make the working folder %s\n", folder.c_str());
+  const test::TempFolder folder("hotel-startup-bench");
+  if (!workfolder::make_work_folder(folder.path()).ok()) {
+    std::fprintf(stderr, "cannot make the working folder %s\n", folder.path().c_str());
     return 1;
   }
   const fs::path previous = fs::current_path();
-  fs::current_path(folder);
+  fs::current_path(folder.path());
   {
     XServer x_server;
     g_x_server = &x_server;
@@ -186,7 +185,6 @@ int main(int argc, char** argv) {
     g_x_server = nullptr;
   }
   fs::current_path(previous);
-  fs::remove_all(folder);
   benchmark::Shutdown();
   return 0;
 }

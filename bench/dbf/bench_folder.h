@@ -1,29 +1,27 @@
-// run_in_folder() is the main of a table benchmark: a fresh folder under /tmp, the engine
+// run_in_folder() is the main of a table benchmark: a fresh temporary folder, the engine
 // installed, the tables made by `make`, the benchmarks run, and the folder removed at the end
 // whatever happened.
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/dbf/work_areas.h"
+#include "tests/support/temp_folder.h"
 
 namespace dbf_bench {
 
-// Returns the exit code: 1 when the folder or the tables cannot be made.
+// Returns the exit code: 1 when the tables cannot be made.
 inline int run_in_folder(int argc, char** argv,
                          const std::function<bool(const std::string&)>& make) {
-  char dir[] = "/tmp/dbf_bench_XXXXXX";
-  if (!::mkdtemp(dir)) return 1;
+  const test::TempFolder dir("dbf_bench");
   dbf::install();
   int code = 0;
-  if (!make(dir)) {
-    std::fprintf(stderr, "cannot write the tables in %s\n", dir);
+  if (!make(dir.string())) {
+    std::fprintf(stderr, "cannot write the tables in %s\n", dir.path().c_str());
     code = 1;
   } else {
     benchmark::Initialize(&argc, argv);
@@ -31,7 +29,6 @@ inline int run_in_folder(int argc, char** argv,
     benchmark::Shutdown();
   }
   dbf::close_all();
-  std::filesystem::remove_all(dir);
   return code;
 }
 

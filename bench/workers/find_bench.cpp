@@ -5,7 +5,6 @@
 // measured in the same run; "refresh_ms" is what a bare refresh of the grid over the 100,000 rows
 // costs, which the find includes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "platform/runtime/object.h"
 #include "platform/runtime/routines.h"
 #include "platform/runtime/variables.h"
+#include "tests/support/temp_folder.h"
 #include "tools/workfolder/table_layouts.h"
 
 namespace {
@@ -103,9 +103,7 @@ void make_workers(const fs::path& folder) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const fs::path previous = fs::current_path();
-  const fs::path folder =
-      fs::temp_directory_path() / ("workers_bench_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
+  const test::TempFolder folder("workers_bench");
   dbf::install();
   gui::register_routines();
   hdll::register_routines();
@@ -113,7 +111,7 @@ int main(int argc, char** argv) {
   gui::kit_init();
   rt::public_var("TRUE") = true;
   rt::public_var("FALSE") = false;
-  make_workers(folder);
+  make_workers(folder.path());
 
   rt::Frame frame("R8555908324_1");
   rt::set_private("AFRADOBJ", rt::call("AFRAD"));
@@ -135,7 +133,6 @@ int main(int argc, char** argv) {
 
   dbf::close_all();
   fs::current_path(previous);
-  fs::remove_all(folder);
   benchmark::Shutdown();
   return s.ok() ? 0 : 1;
 }

@@ -1,9 +1,5 @@
 #include "tests/dbf/table_fixture.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -14,9 +10,6 @@
 namespace dbf_test {
 
 void TableTest::SetUp() {
-  char tmpl[] = "/tmp/dbf_test_XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  dir_ = tmpl;
   dbf::install();
   rt::set_error_block(nullptr);
   rt::set_file_fault(nullptr);
@@ -30,7 +23,6 @@ void TableTest::TearDown() {
   dbf::close_all();
   rt::set_error_block(nullptr);
   rt::set_file_fault(nullptr);
-  std::filesystem::remove_all(dir_);
 }
 
 std::string TableTest::make_table(const std::string& name,

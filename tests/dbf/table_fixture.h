@@ -1,4 +1,4 @@
-// TableTest gives each test a fresh folder under /tmp, the engine installed into the run-time, no
+// TableTest gives each test a fresh temporary folder, the engine installed into the run-time, no
 // error block, and every work area closed afterwards; helpers make small tables and read files
 // back as bytes.
 #pragma once
@@ -12,6 +12,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/error.h"
 #include "tests/dbf/hand_table.h"
+#include "tests/support/temp_folder.h"
 
 namespace dbf_test {
 
@@ -20,7 +21,7 @@ class TableTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
   // A table with the fields given, created through the engine.
   std::string make_table(const std::string& name, const std::vector<dbf::FieldDef>& fields);
   // The workers-like table used by several tests: F_CODE N(10), F_NAME C(20), F_GROUP N(3),
@@ -29,7 +30,8 @@ class TableTest : public ::testing::Test {
   std::string bytes(const std::string& file) const;
   void write_bytes(const std::string& file, const std::string& content) const;
 
-  std::string dir_;
+  test::TempFolder folder_{"dbf_test"};
+  const std::string dir_ = folder_.string();
 };
 
 // The error block that answers false and records the last error, like the system's handler does

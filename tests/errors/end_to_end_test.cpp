@@ -19,6 +19,7 @@
 
 #include "platform/dbf/table_locks.h"
 #include "platform/runtime/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -117,9 +118,6 @@ std::string contents(const fs::path& p) {
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "errors_e2e_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     bin_ = root_ / fs::path(u8"برنامج الفندق");  // the executable's folder has an Arabic name
     work_ = root_ / "work";
     fs::create_directories(bin_);
@@ -135,11 +133,10 @@ class EndToEndTest : public ::testing::Test {
       ::kill(pid, SIGTERM);
       wait_exit(pid);
     }
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
-  fs::path root_, bin_, work_;
+  test::TempFolder root_{"errors_e2e"};
+  fs::path bin_, work_;
   std::vector<pid_t> running_;
 };
 

@@ -1,8 +1,5 @@
 #include "error_road_fixture.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <regex>
 
 #include "errors/error_handler.h"
@@ -23,9 +20,6 @@ const char* const kMainLine140 =
     "( R8555908324_1() , 140 ) \r\n";
 
 void ErrorRoadTest::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "errors_test_XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
   log_path_ = dir_ + "/ErrorLog.htm";
 
   dbf::install();
@@ -53,8 +47,6 @@ void ErrorRoadTest::TearDown() {
   dbf::close_all();
   _LSHOWDETAILERROR(true);
   qz::reset_state();
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
 }
 
 std::optional<int> ErrorRoadTest::raise_fatal(rt::Error e) {

@@ -13,6 +13,7 @@
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/routines.h"
+#include "tests/support/temp_folder.h"
 
 namespace errsys::testing {
 
@@ -29,7 +30,8 @@ class ErrorRoadTest : public ::testing::Test {
   std::string normalized_log() const;
   std::vector<gui::test::MessageRecord> boxes() const;
 
-  std::string dir_;       // the temporary folder
+  test::TempFolder folder_{"errors_test"};
+  const std::string dir_ = folder_.string();
   std::string log_path_;  // dir_ + "/ErrorLog.htm"
   std::vector<int> exit_codes_;
 

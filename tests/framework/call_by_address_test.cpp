@@ -1,7 +1,5 @@
 #include "framework/core/call_by_address.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/eval.h"
 #include "platform/runtime/routines.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -183,8 +182,6 @@ class SavedWorkAreaTest : public CallByAddressTest {
  protected:
   void SetUp() override {
     CallByAddressTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / ("qz_area_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     for (const char* name : {"afrad", "qz2"}) {
       const std::string file = (dir_ / (std::string(name) + ".dbf")).string();
       ASSERT_TRUE(dbf::Table::create(file, {dbf::FieldDef{"F_NAME", 'C', 10}}));
@@ -204,10 +201,9 @@ class SavedWorkAreaTest : public CallByAddressTest {
   }
   void TearDown() override {
     dbf::close_all();
-    std::filesystem::remove_all(dir_);
     CallByAddressTest::TearDown();
   }
-  std::filesystem::path dir_;
+  test::TempFolder dir_{"qz_area"};
 };
 
 TEST_F(SavedWorkAreaTest, ValidSavedAreaIsSelectedBeforeTheCall) {

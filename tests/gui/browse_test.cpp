@@ -10,6 +10,7 @@
 #include "platform/runtime/eval.h"
 #include "platform/runtime/text.h"
 #include "tests/gui/kit_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace gui_test {
 namespace {
@@ -21,10 +22,6 @@ class BrowseTest : public KitTest {
   void SetUp() override {
     KitTest::SetUp();
     dbf::install();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("gui_browse_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     std::string file = (dir_ / "afrad.dbf").string();
     ASSERT_TRUE(dbf::Table::create(
         file,
@@ -72,7 +69,6 @@ class BrowseTest : public KitTest {
   void TearDown() override {
     dbf::close_all();
     KitTest::TearDown();
-    std::filesystem::remove_all(dir_);
   }
 
   static std::vector<std::string> names() {
@@ -100,7 +96,7 @@ class BrowseTest : public KitTest {
     dbf::select_area(2);
   }
 
-  std::filesystem::path dir_;
+  test::TempFolder dir_{"gui_browse"};
 };
 
 TEST_F(BrowseTest, ShowsEveryRecordWithItsColumnsAndLeavesTheAreasAlone) {

@@ -16,6 +16,7 @@
 
 #include "platform/gui/text_edge.h"
 #include "tests/gui/kit_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace gui_test {
 namespace {
@@ -396,13 +397,13 @@ TEST_F(LayoutTest, PositionsAreKeptAsGivenAndCenterCentresOnTheScreen) {
 }
 
 TEST_F(LayoutTest, PicturesAndIconsComeFromTheirFilesRelativeToTheCurrentFolder) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "gui_picture";
+  const test::TempFolder dir("gui_picture");
   std::filesystem::create_directories(dir / "Image");
   QImage red(20, 10, QImage::Format_RGB32);
   red.fill(QColor(255, 0, 0));
   ASSERT_TRUE(red.save(QString::fromStdString((dir / "Image" / "back.png").string())));
   std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  std::filesystem::current_path(dir.path());
   define_main();
   gui::define_window(
       {.name = "winp", .title = "p", .width = 100, .height = 100, .icon = "Image\\back"});

@@ -1,10 +1,9 @@
 #include "platform/runtime/files.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "runtime_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -12,17 +11,8 @@ namespace fs = std::filesystem;
 
 class FilesTest : public rt_test::RuntimeTest {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("rt_files_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
   void TearDown() override {
     rt::set_file_fault(nullptr);
-    fs::remove_all(dir_);
     RuntimeTest::TearDown();
   }
   std::string path(const char* name) const { return (dir_ / name).string(); }
@@ -30,7 +20,8 @@ class FilesTest : public rt_test::RuntimeTest {
     return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {}));
   }
 
-  fs::path dir_;
+  test::TempFolder folder_{"rt_files"};
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNothingBeside) {

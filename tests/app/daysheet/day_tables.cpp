@@ -1,7 +1,5 @@
 #include "tests/app/daysheet/day_tables.h"
 
-#include <unistd.h>
-
 #include <stdexcept>
 #include <vector>
 
@@ -68,11 +66,8 @@ int append(const std::string& alias, const std::vector<std::pair<std::string, rt
 DayTables::DayTables() {
   dbf::install();
   previous_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "daysheet-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-  folder_ = pattern;
   std::filesystem::create_directories(folder_ / "data");
-  std::filesystem::current_path(folder_);
+  std::filesystem::current_path(folder_.path());
   const std::pair<const char*, std::vector<FieldDef>> tables[] = {{"afrad", afrad_fields()},
                                                                   {"theday", kTheday},
                                                                   {"thelist", kThelist},
@@ -88,8 +83,6 @@ DayTables::DayTables() {
 DayTables::~DayTables() {
   dbf::close_all();
   std::filesystem::current_path(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 int DayTables::add_template_item(int code, const std::string& text, int type, bool deleted) {

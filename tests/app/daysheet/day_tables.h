@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/runtime/value.h"
+#include "tests/support/temp_folder.h"
 
 namespace daysheet_test {
 
@@ -18,7 +19,7 @@ class DayTables {
   DayTables(const DayTables&) = delete;
   DayTables& operator=(const DayTables&) = delete;
 
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
 
   // Each appends one record and returns its number; the current work area is left as it was.
   int add_template_item(int code, const std::string& text, int type = 1, bool deleted = false);
@@ -28,7 +29,7 @@ class DayTables {
   int add_day(const std::string& day_key, int surveillance_group = 0);
 
  private:
-  std::filesystem::path folder_;
+  test::TempFolder folder_{"daysheet"};
   std::filesystem::path previous_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
+#include "tests/app/scenario_support.h"
 #include "tests/app/shell/program_fixture.h"
 #include "tools/workfolder/task_template.h"
 
@@ -57,8 +58,7 @@ TEST_F(DaySheetEndToEnd, SheetOpenedGroupSetAndPostsRotatedThroughTheMainMenu) {
       .choose_menu("winday", {u8"ملف", u8"إغلاق"})
       .choose_menu("win1", {u8"ملف", u8"خروج"});
   EXPECT_EQ(run_program(s), 0);
-  EXPECT_TRUE(s.ok()) << failures(s);
-  EXPECT_EQ(s.steps_done(), s.steps_total());
+  test::expect_ended_well(s);
 
   auto theday = open_table("data/theday.dbf");
   auto details = open_table("data/thedetails.dbf");
@@ -118,8 +118,7 @@ TEST_F(DaySheetEndToEnd, RotationThenTheDayListOpensAgain) {
       .choose_menu("winday", kClose)
       .choose_menu("win1", kExit);
   EXPECT_EQ(run_program(s), 0);
-  EXPECT_TRUE(s.ok()) << failures(s);
-  EXPECT_EQ(s.steps_done(), s.steps_total());
+  test::expect_ended_well(s);
 
   auto theday = open_table("data/theday.dbf");
   auto afrad = open_table("data/afrad.dbf");

@@ -20,6 +20,7 @@
 #include "platform/runtime/text.h"
 #include "platform/runtime/variables.h"
 #include "tests/app/daysheet/day_tables.h"
+#include "tests/app/scenario_support.h"
 
 namespace {
 
@@ -76,30 +77,17 @@ class DaySheetForms : public ::testing::Test {
   }
   ~DaySheetForms() override { gui::test::reset_kit(); }
 
-  // Runs the scenario inside the stand-in main window, which the last step closes through the
-  // window system.
-  void run(Scenario& s) {
-    s.close_window("win1");
-    s.run([] {
-      rt::Frame frame("R8555908324_1");
-      rt::declare_private("DAYOBJ", rt::call("THEDAY"));
-      gui::define_window({.name = "win1",
-                          .title = "win1",
-                          .width = 300,
-                          .height = 500,
-                          .kind = gui::WindowKind::Main});
-      gui::define_main_menu("win1");
+  // Runs the scenario inside the stand-in main window, whose one item sends window to a new
+  // DAYOBJ; the last step closes the window through the window system.
+  static void run(Scenario& s) {
+    rt::Frame frame("R8555908324_1");
+    rt::declare_private("DAYOBJ", rt::call("THEDAY"));
+    test::run_in_stand_in_main_window(s, [] {
       gui::define_menu_popup(rt::ar(u8"تسجيل البيانات"));
       gui::define_menu_item(rt::ar(u8"يومية مهام عمال الفندق"),
                             app::daysheet::send_to_dayobj("window"));
       gui::end_menu_popup();
-      gui::end_menu();
-      gui::end_window();
-      gui::activate("win1");
     });
-    for (const std::string& failure : s.failures()) ADD_FAILURE() << failure;
-    EXPECT_TRUE(s.ok());
-    EXPECT_EQ(s.steps_done(), s.steps_total());
   }
 
   // Opens the day list and the sheet of `date`.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/gui/forms.h"
+#include "tests/app/scenario_support.h"
 #include "tests/app/shell/program_fixture.h"
 
 namespace {
@@ -135,8 +136,7 @@ TEST_F(CaptionsTest, EveryCaptionOfEveryFormShowsWhole) {
   s.choose_menu("winday", kClose);
   s.choose_menu("win1", {u8"ملف", u8"خروج"});
   EXPECT_EQ(run_program(s), 0);
-  EXPECT_TRUE(s.ok()) << failures(s);
-  EXPECT_EQ(s.steps_done(), s.steps_total());
+  test::expect_ended_well(s);
   EXPECT_EQ(seen.size(), 6u);
   // winafrad and winafradedt 29 each, winbrowse 5, winday 1, winset 9.
   EXPECT_EQ(captioned, 73);

@@ -5,7 +5,6 @@
 #include "platform/gui/kit_state.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
-#include "tests/app/shell/temp_folder.h"
 #include "tools/workfolder/work_folder.h"
 
 namespace fs = std::filesystem;
@@ -14,10 +13,9 @@ namespace test {
 
 void ProgramFixture::SetUp() {
   gui::kit_init();  // the pictures of the working folder are drawn with Qt
-  folder_ = fresh_temp_folder("hotel-program");
-  ASSERT_TRUE(workfolder::make_work_folder(folder_).ok());
+  ASSERT_TRUE(workfolder::make_work_folder(folder_.path()).ok());
   previous_folder_ = fs::current_path();
-  fs::current_path(folder_);
+  fs::current_path(folder_.path());
   app::register_program_modules();
   rt::set_exit_function([](int) {});
 }
@@ -25,7 +23,6 @@ void ProgramFixture::SetUp() {
 void ProgramFixture::TearDown() {
   gui::test::reset_kit();
   fs::current_path(previous_folder_);
-  fs::remove_all(folder_);
 }
 
 int ProgramFixture::run_program(gui::test::Scenario& s, std::vector<std::string> words) {
@@ -36,12 +33,6 @@ int ProgramFixture::run_program(gui::test::Scenario& s, std::vector<std::string>
   int code = -1;
   s.run([&] { code = app::run_program(static_cast<int>(words.size()), argv.data()); });
   return code;
-}
-
-std::string ProgramFixture::failures(const gui::test::Scenario& s) {
-  std::string all;
-  for (const std::string& f : s.failures()) all += f + "\n";
-  return all;
 }
 
 std::unique_ptr<dbf::Table> ProgramFixture::open_table(const char* path) {

@@ -13,6 +13,7 @@
 #include "platform/dbf/table.h"
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/routines.h"
+#include "tests/support/temp_folder.h"
 
 namespace test {
 
@@ -24,13 +25,11 @@ class ProgramFixture : public ::testing::Test {
   // Runs the program with the scenario's steps and these command-line words; returns its exit
   // code.
   int run_program(gui::test::Scenario& s, std::vector<std::string> words = {});
-  // The scenario's failures, one a line, for assertion messages.
-  static std::string failures(const gui::test::Scenario& s);
   // A table of the working folder opened read-only ("data/afrad.dbf"), null when it cannot be.
   static std::unique_ptr<dbf::Table> open_table(const char* path);
   static rt::Value read(dbf::Table& t, int recno, const char* field);
 
-  std::filesystem::path folder_;
+  TempFolder folder_{"hotel-program"};
   std::filesystem::path previous_folder_;
 
  private:

@@ -9,7 +9,7 @@
 
 #include "platform/gui/kit_state.h"
 #include "tests/app/shell/child_process.h"
-#include "tests/app/shell/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/workfolder/work_folder.h"
 
 namespace fs = std::filesystem;
@@ -31,14 +31,12 @@ class ProgramProcessTest : public ::testing::Test {
   // The pictures of the working folder are drawn with Qt.
   static void SetUpTestSuite() { gui::kit_init(); }
   void SetUp() override {
-    folder_ = test::fresh_temp_folder("hotel-process");
-    ASSERT_TRUE(workfolder::make_work_folder(folder_).ok());
+    ASSERT_TRUE(workfolder::make_work_folder(folder_.path()).ok());
     // The error log is written beside the program: a copy in the working folder keeps each
     // test's log apart, where the test can look for it.
     program_ = folder_ / fs::path(HOTEL_SCRIPTED_PATH).filename();
     fs::copy_file(HOTEL_SCRIPTED_PATH, program_);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   std::unique_ptr<test::ChildProcess> start(const std::string& script) {
     return std::make_unique<test::ChildProcess>(
@@ -46,7 +44,7 @@ class ProgramProcessTest : public ::testing::Test {
         std::vector<std::string>{"QT_QPA_PLATFORM=offscreen", "HOTEL_SCRIPT=" + script});
   }
 
-  fs::path folder_;
+  test::TempFolder folder_{"hotel-process"};
   fs::path program_;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/runtime/routines.h"
 #include "platform/runtime/variables.h"
 #include "tests/app/lookup_texts.h"
+#include "tests/app/scenario_support.h"
 #include "tests/app/shell/program_fixture.h"
 
 namespace {
@@ -34,8 +35,7 @@ class StartUpScenarioTest : public test::ProgramFixture {
   void run_to_exit_item(gui::test::Scenario& s, std::vector<std::string> words = {}) {
     s.choose_menu("win1", kExit);
     EXPECT_EQ(run_program(s, std::move(words)), 0);
-    EXPECT_TRUE(s.ok()) << failures(s);
-    EXPECT_EQ(s.steps_done(), s.steps_total());
+    test::expect_ended_well(s);
   }
 };
 
@@ -284,7 +284,7 @@ TEST_F(StartUpScenarioTest, ClosingTheMainWindowEndsTheProgramTheSameWay) {
   gui::test::Scenario s;
   s.close_window("win1");
   EXPECT_EQ(run_program(s), 0);
-  EXPECT_TRUE(s.ok()) << failures(s);
+  test::expect_ended_well(s);
   EXPECT_TRUE(s.messages().empty());
   EXPECT_EQ(rt::stack_depth(), 0u);
 }

@@ -16,7 +16,7 @@
 #include "platform/gui/kit_state.h"
 #include "platform/runtime/text.h"
 #include "tests/app/lookup_texts.h"
-#include "tests/app/shell/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/workfolder/task_template.h"
 
 namespace fs = std::filesystem;
@@ -35,8 +35,6 @@ class WorkFolderTest : public ::testing::Test {
  protected:
   // The pictures of the working folder are drawn with Qt.
   static void SetUpTestSuite() { gui::kit_init(); }
-  void SetUp() override { folder_ = test::fresh_temp_folder("hotel-workfolder"); }
-  void TearDown() override { fs::remove_all(folder_); }
 
   std::unique_ptr<dbf::Table> open(const std::string& file) {
     dbf::OpenFailure why;
@@ -49,7 +47,8 @@ class WorkFolderTest : public ::testing::Test {
     return t.fields().at(static_cast<size_t>(std::max(i, 0)));
   }
 
-  fs::path folder_;
+  test::TempFolder temp_{"hotel-workfolder"};
+  const fs::path folder_ = temp_ / "work";  // not there yet: the set-up program makes it
 };
 
 TEST_F(WorkFolderTest, MakesTheTablesAndPicturesAndNothingElse) {

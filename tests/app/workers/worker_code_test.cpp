@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/runtime/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -23,25 +24,20 @@ class WorkerCode : public ::testing::Test {
  protected:
   void SetUp() override {
     old_dir_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("worker_code_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    fs::current_path(dir_.path());
   }
   void TearDown() override {
     rt::set_file_fault(nullptr);
     fs::current_path(old_dir_);
-    fs::permissions(dir_, fs::perms::owner_all);
-    fs::remove_all(dir_);
+    fs::permissions(dir_.path(), fs::perms::owner_all);  // a test may have made it read-only
   }
   static void write_counter(const std::string& bytes) {
     std::ofstream(std::string(app::kCodeFile), std::ios::binary) << bytes;
   }
   static std::optional<std::string> counter() { return rt::read_file(app::kCodeFile); }
 
-  fs::path old_dir_, dir_;
+  test::TempFolder dir_{"worker_code"};
+  fs::path old_dir_;
 };
 
 struct CounterCase {
@@ -77,7 +73,7 @@ TEST_F(WorkerCode, EveryCallAdvancesByOneAndLeavesNoTemporaryFile) {
   for (int expected = 1; expected <= 3; ++expected) EXPECT_EQ(app::GETNEWCODE().number(), expected);
   EXPECT_EQ(counter(), "         3");
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(dir_)) {
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
     EXPECT_EQ(entry.path().filename(), app::kCodeFile);
     ++files;
   }
@@ -171,9 +167,9 @@ TEST_F(WorkerCode, WritableFileInAFolderTheUserCannotWrite) {
                             fs::perms::others_write);
   const uid_t owner = owner_of(file);
   // Nobody may make a file in the folder; the superuser is kept out by the change of user.
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                            fs::perms::group_exec | fs::perms::others_read |
-                            fs::perms::others_exec);
+  fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
   EXPECT_EQ(draw_as_plain_user(2), (std::vector<double>{42, 43}));
   EXPECT_EQ(counter(), "        43");
   EXPECT_EQ(mode_of(file), 0666u);

@@ -12,6 +12,7 @@
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
+#include "tests/app/scenario_support.h"
 #include "tests/app/shell/program_fixture.h"
 
 namespace {
@@ -48,8 +49,7 @@ class WorkersEndToEnd : public test::ProgramFixture {
   void run_to_exit(Scenario& s) {
     s.choose_menu("win1", kExit);
     EXPECT_EQ(run_program(s), 0);
-    EXPECT_TRUE(s.ok()) << failures(s);
-    EXPECT_EQ(s.steps_done(), s.steps_total());
+    test::expect_ended_well(s);
   }
   // F_NAME, F_GROUP and F_CODE of every record of afrad.
   struct Row {

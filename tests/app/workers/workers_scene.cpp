@@ -1,7 +1,5 @@
 #include "tests/app/workers/workers_scene.h"
 
-#include <unistd.h>
-
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/variables.h"
+#include "tests/app/scenario_support.h"
 #include "tools/workfolder/table_layouts.h"
 
 namespace workers_test {
@@ -58,23 +57,14 @@ gui::Action send(const char* message) {
   return [message] { rt::send(rt::read_name("AFRADOBJ"), message); };
 }
 
-void define_stand_in_main_window() {
-  gui::define_window({.name = "win1",
-                      .title = "win1",
-                      .x = 10,
-                      .y = 10,
-                      .width = 300,
-                      .height = 500,
-                      .kind = gui::WindowKind::Main});
-  gui::define_main_menu("win1");
+// The two items of the main menu that open the register's forms.
+void define_register_items() {
   gui::define_menu_popup(w(u8"تسجيل البيانات"));
   gui::define_menu_popup(w(u8"الافراد العاملين فى الفندق"));
   gui::define_menu_item(w(u8"تسجيل بيانات فرد جديد"), send("window"));
   gui::define_menu_item(w(u8"البحث عن فرد"), send("browse"));
   gui::end_menu_popup();
   gui::end_menu_popup();
-  gui::end_menu();
-  gui::end_window();
 }
 
 // Keeps the current work area and record as they were.
@@ -103,12 +93,8 @@ WorkersScene::WorkersScene() {
   app::register_workers_routines();
   dbf::install();
   previous_ = fs::current_path();
-  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::replace(test.begin(), test.end(), '/', '_');
-  folder_ = fs::temp_directory_path() / ("workers_" + std::to_string(::getpid()) + "_" + test);
-  fs::remove_all(folder_);
   fs::create_directories(folder_ / "data");
-  fs::current_path(folder_);
+  fs::current_path(folder_.path());
   EXPECT_TRUE(dbf::Table::create("data/afrad.dbf", workfolder::afrad_fields()));
 
   rt::reset_publics();
@@ -139,15 +125,10 @@ WorkersScene::~WorkersScene() {
   dbf::close_all();
   frame_.reset();
   fs::current_path(previous_);
-  fs::remove_all(folder_);
 }
 
 void WorkersScene::run(Scenario& s) {
-  if (!gui::form_exists("win1")) define_stand_in_main_window();
-  s.close_window("win1");
-  s.run([] { gui::activate("win1"); });
-  EXPECT_TRUE(s.ok()) << ::testing::PrintToString(s.failures());
-  EXPECT_EQ(s.steps_done(), s.steps_total());
+  test::run_in_stand_in_main_window(s, define_register_items);
 }
 
 int WorkersScene::add_worker(const Worker& worker) {

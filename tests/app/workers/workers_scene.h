@@ -1,9 +1,8 @@
 // WorkersScene sets up what the workers register needs the way the main circuit procedure does,
 // without the rest of the program: TRUE and FALSE, the five lookup lists and AFRADOBJ as privates
 // of a running routine, the table afrad open exclusively in a fresh temporary working folder, and
-// a stand-in main window "win1" whose menu sends window and browse to AFRADOBJ, made anew
-// for each scenario. Everything is
-// closed and removed when the test ends.
+// a stand-in main window "win1" whose menu sends window and browse to AFRADOBJ, made anew for each
+// scenario. Everything is closed and removed when the test ends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "platform/runtime/call_stack.h"
 #include "platform/runtime/routines.h"
 #include "platform/runtime/value.h"
+#include "tests/support/temp_folder.h"
 
 namespace workers_test {
 
@@ -46,7 +46,7 @@ class WorkersScene : public ::testing::Test {
 
  public:
   // Runs the scenario with the stand-in main window up; a last step closes it through the window
-  // system.
+  // system, and the scenario must end well.
   void run(Scenario& s);
 
   int add_worker(const Worker& w);  // returns its record number; the current area is kept
@@ -61,10 +61,9 @@ class WorkersScene : public ::testing::Test {
   rt::Value afradobj();
   bool flag(const char* name);
 
-  std::filesystem::path folder_;
-
  private:
   rt::RoutineScope routines_;  // constructed first: the routines go with the test
+  test::TempFolder folder_{"workers"};
   std::filesystem::path previous_;
   std::unique_ptr<rt::Frame> frame_;
 };

@@ -1,13 +1,12 @@
-// SharedFolderTest gives each test a shared folder of its own under /tmp with the two empty
+// SharedFolderTest gives each test a shared folder of its own (under /tmp) with the two empty
 // tables the set-up program writes, this process at server location 2 on it, and servers whose
 // receive veto RECV records what reaches them. Tests fork real processes on the folder
 // (ChildProcess); a child builds its own servers after QZ_ON and hands its record back in a file.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "platform/runtime/console.h"
 #include "platform/runtime/text.h"
 #include "tests/dbf/child_process.h"
+#include "tests/support/temp_folder.h"
 #include "tools/workfolder/shared_tables.h"
 
 namespace qz_test {
@@ -41,16 +41,14 @@ class SharedFolderTest : public CommTest {
   void SetUp() override {
     CommTest::SetUp();
     dbf::install();
-    std::string pattern = base_folder() + "/qz_shared_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    folder_.emplace("qz_shared", base_folder());
+    dir_ = folder_->string();
     ASSERT_TRUE(workfolder::make_shared_tables(dir_).ok());
     join_folder();
   }
   void TearDown() override {
     dbf::close_all();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    folder_.reset();
     CommTest::TearDown();
   }
   virtual std::string base_folder() const { return "/tmp"; }
@@ -170,6 +168,7 @@ class SharedFolderTest : public CommTest {
     return out;
   }
 
+  std::optional<test::TempFolder> folder_;  // made in SetUp, where base_folder() can be overridden
   std::string dir_;
 };
 

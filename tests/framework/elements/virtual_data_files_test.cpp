@@ -1,7 +1,5 @@
 #include "framework/elements/virtual_data_files.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/call_stack.h"
 #include "platform/runtime/console.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -380,8 +379,6 @@ class TableFieldTest : public VirtualDataFileTest {
     VirtualDataFileTest::SetUp();
     resolver_before_ = rt::field_resolver();
     dbf::install();
-    dir_ = std::filesystem::temp_directory_path() / ("qz_vdf_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     const std::string file = (dir_ / "people.dbf").string();
     ASSERT_TRUE(dbf::Table::create(file, {dbf::FieldDef{"NAME", 'C', 10}}));
     dbf::select_area(1);
@@ -391,11 +388,10 @@ class TableFieldTest : public VirtualDataFileTest {
   }
   void TearDown() override {
     dbf::close_all();
-    std::filesystem::remove_all(dir_);
     rt::set_field_resolver(resolver_before_);
     VirtualDataFileTest::TearDown();
   }
-  std::filesystem::path dir_;
+  test::TempFolder dir_{"qz_vdf"};
   rt::FieldResolver* resolver_before_ = nullptr;
 };
 

@@ -1,7 +1,5 @@
 // Dotted reads that call methods: names, argument lists, the self object and the inside-method
 // flag, the class chain and parent calls, the default object, and the failures' lines.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "platform/runtime/console.h"
 #include "platform/runtime/eval.h"
 #include "tests/framework/objects/objects_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -286,10 +285,8 @@ TEST_F(ClassChainTest, FailuresWriteTheirLinesAndEndTheProgramWithCodeZero) {
       {"class", [] { qz::QZ_NOBJECT("Z", "NOCLASS"); }, {"Error : class not found"}},
       {"by call text", [] { rt::eval("QZ_OOP2('X.NONE')"); }, {"Error : Method NONE Not Found"}},
   };
-  const std::string dir =
-      std::filesystem::temp_directory_path() / ("objects_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string table = dir + "/t.dbf";
+  const test::TempFolder dir("objects");
+  const std::string table = (dir / "t.dbf").string();
   ASSERT_TRUE(dbf::Table::create(table, {{.name = "F", .type = 'C', .length = 5}}));
   dbf::install();
   for (const Case& c : cases) {
@@ -303,7 +300,6 @@ TEST_F(ClassChainTest, FailuresWriteTheirLinesAndEndTheProgramWithCodeZero) {
     EXPECT_TRUE(calls.empty()) << c.what;
     EXPECT_EQ(dbf::area_of("T"), 0) << c.what;  // closed by the end work
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // and the program's work area around the mailbox poll.
 #include "framework/run/firing_loop.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -20,6 +18,7 @@
 #include "framework/run/run_control.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/text.h"
+#include "tests/support/temp_folder.h"
 #include "tools/workfolder/shared_tables.h"
 
 namespace qz_test {
@@ -315,8 +314,8 @@ TEST_F(FiringLoopTest, WorkCircuitAndWorkBranch) {
 // table and record, which are current again after the poll.
 TEST_F(FiringLoopTest, MailboxPollSeesAndLeavesTheProgramsWorkArea) {
   dbf::install();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("qz_run_" + std::to_string(::getpid()));
+  const test::TempFolder folder("qz_run");
+  const std::filesystem::path& dir = folder.path();
   ASSERT_TRUE(workfolder::make_shared_tables(dir).ok());
   ASSERT_TRUE(dbf::Table::create((dir / "prog.dbf").string(), {{"F", 'N', 3, 0, 0}}));
   qz::QZ_SVSL("2");
@@ -350,8 +349,6 @@ TEST_F(FiringLoopTest, MailboxPollSeesAndLeavesTheProgramsWorkArea) {
   EXPECT_EQ(dbf::alias(), "PROG");
   EXPECT_EQ(dbf::recno(), 2);
   dbf::close_all();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
