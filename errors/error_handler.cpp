@@ -7,6 +7,7 @@
 #include "errors/html_log.h"
 #include "errors/kit_link.h"
 #include "errors/number_text.h"
+#include "errors/reset_for_tests.h"
 #include "errors/step_map.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/call_stack.h"
@@ -46,6 +47,11 @@ std::string today_text() {
 }
 const std::string kCrLf(rt::kCrLf);
 }  // namespace
+
+void reset_for_tests() {
+  show_details() = true;
+  handling() = false;
+}
 
 void ERRORSYS() {
   rt::set_error_block(error_block);

@@ -16,7 +16,7 @@ rt::Value THEDAY(std::span<const rt::Value> args = {});
 // The built class, building it on first use.
 const rt::ClassRef& theday_class();
 
-// Empties the class slot, as at process start (tests that start a fresh process state).
+// Part of app::reset_for_tests: the class slot empty, as at process start.
 void reset_theday_class();
 
 }  // namespace app::daysheet

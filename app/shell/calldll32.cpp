@@ -155,6 +155,10 @@ size_t ring_position() {
   return ring().position;
 }
 
+void reset_ring() {
+  ring() = Ring{};
+}
+
 void register_routines() {
   rt::define_routine("CALLDLL32", [](std::span<const rt::Value> args) { return CALLDLL32(args); });
   auto engine = [](std::string_view name) {

@@ -45,6 +45,10 @@ int32_t STRPTR(std::string_view text);
 // The library a ring slot holds (0 for an empty slot) and the ring position, for inspection.
 win32::LibraryHandle ring_slot(size_t slot);
 size_t ring_position();
+// Part of app::reset_for_tests: the ring as at process start (every slot empty, position 0, no end
+// work registered). The libraries it held are forgotten, not freed: the loader that gave them may
+// be a test's, gone by now.
+void reset_ring();
 
 // Registers CALLDLL32, DYNACALL1, DLLCALLENGINE, DLLRINGLOAD, DLLRINGFREE and STRPTR by name.
 void register_routines();

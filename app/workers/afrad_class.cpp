@@ -78,4 +78,8 @@ rt::Value AFRAD() {
   return object;
 }
 
+void reset_afrad_class() {
+  class_slot() = ClassSlot{};
+}
+
 }  // namespace app

@@ -9,5 +9,8 @@ namespace app {
 
 // A new instance of class "afrad".
 rt::Value AFRAD();
+// Part of app::reset_for_tests: the class slot empty, so the next AFRAD() builds the class anew
+// (taking the members' initial values from FALSE as it is then).
+void reset_afrad_class();
 
 }  // namespace app

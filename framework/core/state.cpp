@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/core/reset_for_tests.h"
+#include "framework/core/seams.h"
 #include "platform/runtime/variables.h"
 
 namespace qz {
@@ -82,6 +84,12 @@ void reset_state() {
 State& framework_state() {
   if (!started) reset_state();
   return the_state();
+}
+
+void reset_for_tests() {
+  the_state() = State{};
+  started = false;
+  reset_seams();
 }
 
 }  // namespace qz

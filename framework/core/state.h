@@ -14,6 +14,8 @@
 // - Seams it offers the layers above: one struct of std::function members in its own header,
 //   reached as seams<ObjectSeams>() (framework/core/seams.h); the layer above assigns them when
 //   it registers, reset_seams() empties every layer's at once.
+// - Statics: none of its own. What it must keep lives in its tables or its seams, which
+//   qz::reset_for_tests (framework/core/reset_for_tests.h) clears for tests with the rest.
 // - Routines: register_<subsystem>_routines() defines them from one table through the typed
 //   adapter, rt::define_routines({{"QZ_NEWCLASS", rt::routine<QZ_NEWCLASS>}, ...}), declares
 //   the routines of other modules it calls by name with rt::declare_called_routines, and gets

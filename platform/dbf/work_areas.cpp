@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/dbf/engine_errors.h"
+#include "platform/dbf/reset_for_tests.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/eval.h"
 #include "platform/runtime/settings.h"
@@ -39,6 +40,12 @@ struct Areas {
 Areas& work_areas() {
   static Areas s;
   return s;
+}
+
+// Whether the end work that closes every table is registered with the run-time.
+bool& end_work_added() {
+  static bool added = false;
+  return added;
 }
 
 Area& area_at(int n) {
@@ -566,12 +573,16 @@ Table* table(int area) {
 }
 
 void install() {
-  static EngineResolver resolver;
-  static bool installed = false;
+  static EngineResolver resolver;  // holds nothing of its own
   rt::set_field_resolver(&resolver);
-  if (installed) return;
-  installed = true;
+  if (end_work_added()) return;
+  end_work_added() = true;
   rt::add_end_work([] { close_all(); });
+}
+
+void reset_for_tests() {
+  work_areas() = Areas{};
+  end_work_added() = false;
 }
 
 }  // namespace dbf

@@ -7,6 +7,7 @@
 #include "platform/gui/font_registry.h"
 #include "platform/gui/kit_registry.h"
 #include "platform/gui/message_boxes.h"
+#include "platform/gui/reset_for_tests.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/routines.h"
 
@@ -19,6 +20,12 @@ std::vector<rt::Value>& kit_state_table() {
 }
 
 }  // namespace
+
+namespace detail {
+void reset_kit_state() {
+  kit_state_table().clear();
+}
+}  // namespace detail
 
 bool kit_state_ready() {
   return !kit_state_table().empty();

@@ -6,6 +6,7 @@
 
 #include "platform/gui/kit_registry.h"
 #include "platform/gui/kit_state.h"
+#include "platform/gui/reset_for_tests.h"
 #include "platform/gui/text_edge.h"
 
 namespace gui {
@@ -95,6 +96,11 @@ void new_menu_style(bool on) {
 }
 bool menu_style_owner_drawn() {
   return owner_drawn();
+}
+
+void detail::reset_menu_definition() {
+  definition() = {};
+  owner_drawn() = false;
 }
 
 }  // namespace gui

@@ -7,6 +7,7 @@
 #include "platform/gui/font_registry.h"
 #include "platform/gui/kit_registry.h"
 #include "platform/gui/kit_state.h"
+#include "platform/gui/reset_for_tests.h"
 #include "platform/gui/text_edge.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
@@ -74,6 +75,10 @@ void set_status_clock(int width) {
 
 void end_message_bar() {
   status_form();
+  bar_form() = 0;
+}
+
+void detail::reset_status_bar_definition() {
   bar_form() = 0;
 }
 

@@ -24,7 +24,6 @@
 #include <stdexcept>
 
 #include "platform/gui/browse_grid.h"
-#include "platform/gui/font_registry.h"
 #include "platform/gui/kit_registry.h"
 #include "platform/gui/message_hook.h"
 #include "platform/gui/text_edge.h"
@@ -826,20 +825,10 @@ std::size_t closed_forms_waiting() {
   return detail::closed_forms_waiting();
 }
 
-void reset_kit() {
-  detail::ensure_application();
-  detail::close_all_forms();
-  detail::end_all_loops();
-  detail::take_exception();
-  detail::erase_all_fonts();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents();
-}
-
 std::vector<MessageRecord> unscripted_messages() {
   return unscripted();
 }
-void clear_unscripted_messages() {
+void reset_for_tests() {
   unscripted().clear();
 }
 

@@ -107,7 +107,12 @@ class Scenario {
 
 // Message boxes shown while no scenario ran (they were answered Ok, or No for a question).
 std::vector<MessageRecord> unscripted_messages();
-void clear_unscripted_messages();
+
+// The driver's reset for tests, called after gui::reset_for_tests: no record of unscripted message
+// boxes left. The driver's other statics need none: the scenario running is set only while its
+// run() lasts, its watcher of unscripted boxes is installed once for the process, and the
+// generation count of scenarios only grows, so a queued step of an ended scenario finds it gone.
+void reset_for_tests();
 
 // Reading the kit's state, for tests.
 struct FormInfo {
@@ -176,9 +181,6 @@ bool save_png(std::string_view form, const std::string& path);
 QWidget* form_widget(std::string_view form);
 QWidget* control_widget(std::string_view form, std::string_view control);
 
-// Closes every form at once, frees them and clears the kit's pending state and fonts (between
-// tests).
-void reset_kit();
 // Closed forms whose window, menus and controls still wait for a running handler of theirs.
 std::size_t closed_forms_waiting();
 

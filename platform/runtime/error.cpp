@@ -11,11 +11,13 @@ ErrorBlock& block_slot() {
   static ErrorBlock block;
   return block;
 }
+// The program's exit: flush what is buffered and end the process.
+void end_process(int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
 ExitFunction& exit_slot() {
-  static ExitFunction fn = [](int code) {
-    std::fflush(nullptr);
-    std::_Exit(code);
-  };
+  static ExitFunction fn = end_process;
   return fn;
 }
 std::vector<std::function<void()>>& end_work() {
@@ -73,7 +75,9 @@ void run_end_work() {
   for (auto it = work.rbegin(); it != work.rend(); ++it) (*it)();
 }
 
-void clear_end_work() {
+void reset_error_handling() {
+  block_slot() = nullptr;
+  exit_slot() = end_process;
   end_work().clear();
 }
 

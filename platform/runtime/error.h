@@ -104,6 +104,7 @@ int process_entry(const std::function<void()>& body);
 // End work run by quit and process exit (closing all tables); later registrations run first.
 void add_end_work(std::function<void()> work);
 void run_end_work();
-void clear_end_work();  // for tests that start a fresh process state
+// Part of reset_for_tests: no error block, the default exit function and no end work.
+void reset_error_handling();
 
 }  // namespace rt

@@ -594,6 +594,10 @@ size_t parse_count() {
   return parse_cache().parses;
 }
 
+void clear_parse_cache() {
+  parse_cache() = ParseCache{};
+}
+
 Value compile_block(std::string_view text) {
   std::shared_ptr<const Node> n = parsed(text);
   return make_block([n](std::span<const Value>) { return evaluate(*n); }, std::string(text));

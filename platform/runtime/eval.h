@@ -22,6 +22,8 @@ Value compile_block(std::string_view text);
 bool constant_true(std::string_view text);
 // How many texts have been parsed so far (texts the cache did not hold).
 size_t parse_count();
+// Part of reset_for_tests: every parse dropped and the count back at 0.
+void clear_parse_cache();
 
 // The run-time's comparisons, shared by the evaluator and by code that compares like it.
 // "=": a text begins with the other while exact comparison is off (trimmed equality while it is

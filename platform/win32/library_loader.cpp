@@ -1,6 +1,7 @@
 #include "platform/win32/library_loader.h"
 
 #include "platform/win32/host_loader.h"
+#include "platform/win32/reset_for_tests.h"
 
 namespace win32 {
 
@@ -20,6 +21,11 @@ LibraryLoader* set_loader(LibraryLoader* replacement) {
   LibraryLoader* previous = &loader();
   installed() = replacement;
   return previous;
+}
+
+void reset_for_tests() {
+  installed() = nullptr;
+  detail::reset_text_handles();
 }
 
 LibraryHandle GetModuleHandleA(std::string_view name) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/win32/reset_for_tests.h"
+
 namespace win32 {
 
 namespace {
@@ -68,6 +70,12 @@ void release_text(int32_t handle) {
     s->bytes.clear();
     s->bytes.shrink_to_fit();
   }
+}
+
+void detail::reset_text_handles() {
+  Ring& r = ring();
+  r.slots = {};
+  r.next = 0;
 }
 
 }  // namespace win32

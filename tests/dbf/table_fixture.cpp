@@ -3,26 +3,24 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/dbf/reset_for_tests.h"
 #include "platform/dbf/table_header.h"
-#include "platform/runtime/files.h"
-#include "platform/runtime/settings.h"
+#include "platform/runtime/reset_for_tests.h"
 
 namespace dbf_test {
 
 void TableTest::SetUp() {
+  reset_layers();
   dbf::install();
-  rt::set_error_block(nullptr);
-  rt::set_file_fault(nullptr);
-  rt::reset_settings();
-  dbf::close_all();
-  dbf::select_area(1);
-  dbf::set_neterr(false);
 }
 
 void TableTest::TearDown() {
-  dbf::close_all();
-  rt::set_error_block(nullptr);
-  rt::set_file_fault(nullptr);
+  reset_layers();
+}
+
+void TableTest::reset_layers() {
+  rt::reset_for_tests();
+  dbf::reset_for_tests();
 }
 
 std::string TableTest::make_table(const std::string& name,

@@ -1,6 +1,6 @@
-// TableTest gives each test a fresh temporary folder, the engine installed into the run-time, no
-// error block, and every work area closed afterwards; helpers make small tables and read files
-// back as bytes.
+// TableTest gives each test a fresh temporary folder and a fresh run-time and table engine (their
+// resets for tests, again after the test) with the engine installed into the run-time; helpers
+// make small tables and read files back as bytes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@ class TableTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  static void reset_layers();
 
   std::string path(const std::string& name) const { return (folder_ / name).string(); }
   // A table with the fields given, created through the engine.

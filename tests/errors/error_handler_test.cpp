@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "error_road_fixture.h"
@@ -237,23 +235,27 @@ TEST_F(HandlerTest, ErrorRaisedWhileHandlingAnErrorEndsTheProcessWithoutASecondE
 }
 
 // Before the kit's start-up there is no log path and no log switch: the error still ends the
-// process through the stop box, writing nothing. A fresh process is needed, as every other test
-// has run the kit's start-up; the death test's re-executed child gives one.
+// process through the stop box, writing nothing. The layers' resets give the kit as a fresh
+// process has it, though other tests of this process have run its start-up.
 TEST(HandlerBeforeKitStartUpTest, ErrorEndsTheProcessThroughTheStopBoxWithoutALog) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        register_routines();
-        rt::set_error_block(error_block);
-        rt::set_exit_function([](int code) {
-          for (const auto& box : gui::test::unscripted_messages())
-            std::fprintf(stderr, "[%s|%s]\n", box.kind.c_str(), box.title.c_str());
-          std::fprintf(stderr, "kit state ready: %d\n", gui::kit_state_ready() ? 1 : 0);
-          std::_Exit(code);
-        });
-        rt::raise(make_error(rt::kErrOpen, rt::kOsNotFound, "Open error", "data/afrad.dbf"));
-      },
-      ::testing::ExitedWithCode(0), "\\[MSGSTOP\\|Runtime Error\\]\nkit state ready: 0\n$");
+  reset_error_road_layers();
+  rt::RoutineScope routines;
+  register_routines();
+  rt::set_error_block(error_block);
+  std::vector<int> exit_codes;
+  rt::set_exit_function([&](int code) { exit_codes.push_back(code); });
+  try {
+    rt::raise(make_error(rt::kErrOpen, rt::kOsNotFound, "Open error", "data/afrad.dbf"));
+    ADD_FAILURE() << "the error did not end the process";
+  } catch (const rt::ProcessExit&) {
+  }
+  EXPECT_EQ(exit_codes, std::vector<int>{0});
+  const std::vector<gui::test::MessageRecord> boxes = gui::test::unscripted_messages();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].kind, "MSGSTOP");
+  EXPECT_EQ(boxes[0].title, "Runtime Error");
+  EXPECT_FALSE(gui::kit_state_ready());
+  reset_error_road_layers();
 }
 
 }  // namespace

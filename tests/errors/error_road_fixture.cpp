@@ -5,12 +5,16 @@
 #include "errors/error_handler.h"
 #include "errors/html_log.h"
 #include "errors/register.h"
+#include "errors/reset_for_tests.h"
 #include "errors/step_map.h"
+#include "framework/core/reset_for_tests.h"
 #include "framework/core/state.h"
+#include "platform/dbf/reset_for_tests.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/gui/reset_for_tests.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/files.h"
-#include "platform/runtime/settings.h"
+#include "platform/runtime/reset_for_tests.h"
 
 namespace errsys::testing {
 
@@ -22,16 +26,14 @@ const char* const kMainLine140 =
 void ErrorRoadTest::SetUp() {
   log_path_ = dir_ + "/ErrorLog.htm";
 
+  reset_error_road_layers();
   dbf::install();
-  dbf::set_neterr(false);
   register_routines();
   ERRORSYS();
   _SETERRORLOGFILE(log_path_);
-  old_exit_ = rt::set_exit_function([this](int code) { exit_codes_.push_back(code); });
-  gui::test::clear_unscripted_messages();
+  rt::set_exit_function([this](int code) { exit_codes_.push_back(code); });
 
   // After start-up: the program's bindings, the step map and the date format.
-  qz::reset_state();
   qz::framework_state().QZ_RESISTANCES.add({1, "WIN32EVENTS()", "WIN32EVENTS"});
   qz::framework_state().QZ_RESISTANCES.add({1, "R8555908324_1()", "Circuits\\Main\\Main\\Main"});
   register_step_map();
@@ -40,13 +42,16 @@ void ErrorRoadTest::SetUp() {
 }
 
 void ErrorRoadTest::TearDown() {
-  rt::set_error_block(nullptr);
-  rt::set_exit_function(old_exit_);
-  rt::set_file_fault(nullptr);
-  rt::reset_settings();
-  dbf::close_all();
-  _LSHOWDETAILERROR(true);
-  qz::reset_state();
+  reset_error_road_layers();  // every table and the log closed before the folder goes
+}
+
+void reset_error_road_layers() {
+  rt::reset_for_tests();
+  dbf::reset_for_tests();
+  gui::reset_for_tests();
+  gui::test::reset_for_tests();
+  qz::reset_for_tests();
+  errsys::reset_for_tests();
 }
 
 std::optional<int> ErrorRoadTest::raise_fatal(rt::Error e) {

@@ -1,4 +1,5 @@
-// ErrorRoadTest gives each test a fresh error road: the error module registered, ERRORSYS run
+// ErrorRoadTest gives each test a fresh error road: every layer it uses reset for tests (before and
+// after the test), the error module registered, ERRORSYS run
 // (error block and kit start-up), the log redirected into a temporary folder, the framework state
 // bound like the program's (main circuit procedure and WIN32EVENTS) with the step map registered,
 // and the process exit caught so that a logged error returns to the test as rt::ProcessExit.
@@ -37,8 +38,10 @@ class ErrorRoadTest : public ::testing::Test {
 
  private:
   rt::RoutineScope routines_;  // every routine a test defines is gone after it
-  rt::ExitFunction old_exit_;
 };
+
+// The resets for tests of every layer the error road runs on, bottom up.
+void reset_error_road_layers();
 
 // An error of the given codes that cannot default.
 rt::Error make_error(int gen_code, int os_code, std::string description, std::string filename = {},

@@ -11,7 +11,9 @@
 #include "errors/init_main.h"
 #include "errors/register.h"
 #include "errors/step_map_data.h"
+#include "framework/core/reset_for_tests.h"
 #include "framework/core/state.h"
+#include "platform/runtime/reset_for_tests.h"
 #include "platform/runtime/routines.h"
 #include "platform/runtime/text.h"
 
@@ -54,13 +56,17 @@ TEST(StepMapDataTest, EveryTextFitsTheProgramsCodePage) {
 class StepMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    reset_layers();
     register_routines();
-    qz::reset_state();
     qz::framework_state().QZ_RESISTANCES.add({1, "WIN32EVENTS()", "WIN32EVENTS"});
     qz::framework_state().QZ_RESISTANCES.add({1, "R8555908324_1()", kMain});
     register_step_map();
   }
-  void TearDown() override { qz::reset_state(); }
+  void TearDown() override { reset_layers(); }
+  static void reset_layers() {
+    rt::reset_for_tests();
+    qz::reset_for_tests();
+  }
 
   static std::string esmap(const char* name, int line) {
     return rt::call("QZ_ESMAP", {rt::Value(name), rt::Value(line)}).text();

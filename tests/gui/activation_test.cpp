@@ -273,7 +273,7 @@ TEST_F(ActivationTest, AnExceptionFromAnActionEndsEveryLoopAndSurfacesFromActiva
   // Neither nested activation returned normally.
   EXPECT_TRUE(log_.empty());
   // Nothing is left pending: the kit runs normally again.
-  gui::test::reset_kit();
+  gui::reset_for_tests();
   log_.clear();
   define_main_with_menu();
   Scenario again;

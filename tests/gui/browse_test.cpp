@@ -66,11 +66,6 @@ class BrowseTest : public KitTest {
                          {.name = "textname", .x = 10, .y = 220, .width = 200, .height = 30});
     gui::end_window();
   }
-  void TearDown() override {
-    dbf::close_all();
-    KitTest::TearDown();
-  }
-
   static std::vector<std::string> names() {
     std::vector<std::string> out;
     for (const auto& row : gui::test::grid_rows("winbrowse", "browse1")) out.push_back(row[1]);

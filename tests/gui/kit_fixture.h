@@ -1,5 +1,6 @@
-// KitTest gives every GUI kit test a clean kit: no forms, no pending exception, a process exit
-// that unwinds to the test instead of ending it, and a main window "win1" to own child forms.
+// KitTest gives every GUI kit test a fresh run-time, table engine, kit and test driver (their
+// resets for tests, again after the test), a process exit that unwinds to the test instead of
+// ending it, and helpers for a main window "win1" to own child forms.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dbf/reset_for_tests.h"
 #include "platform/gui/kit.h"
+#include "platform/gui/reset_for_tests.h"
 #include "platform/gui/test_driver.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/reset_for_tests.h"
 #include "platform/runtime/routines.h"
 #include "platform/runtime/text.h"
 
@@ -19,13 +23,15 @@ namespace gui_test {
 class KitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_exit_ = rt::set_exit_function([this](int code) { exit_codes_.push_back(code); });
-    gui::test::reset_kit();
-    gui::test::clear_unscripted_messages();
+    reset_layers();
+    rt::set_exit_function([this](int code) { exit_codes_.push_back(code); });
   }
-  void TearDown() override {
-    gui::test::reset_kit();
-    rt::set_exit_function(previous_exit_);
+  void TearDown() override { reset_layers(); }
+  static void reset_layers() {
+    rt::reset_for_tests();
+    dbf::reset_for_tests();
+    gui::reset_for_tests();
+    gui::test::reset_for_tests();
   }
 
   // A main window, defined and ended, not yet activated.
@@ -72,7 +78,6 @@ class KitTest : public ::testing::Test {
 
  private:
   rt::RoutineScope routines_;  // every routine a test defines is gone after it
-  rt::ExitFunction previous_exit_;
 };
 
 // Copies a picture a test saved into the folder HOTEL_KEEP_PICTURES names, for a person to look

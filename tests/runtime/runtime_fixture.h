@@ -1,6 +1,6 @@
-// RuntimeTest starts every test from a fresh run-time: no public variables, default settings, no
-// error block, an empty console, the built-in routines registered, and an exit function that
-// records the code instead of ending the test process.
+// RuntimeTest starts every test from a fresh run-time (rt::reset_for_tests), the built-in
+// routines registered, and an exit function that records the code instead of ending the test
+// process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "platform/runtime/builtins.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/reset_for_tests.h"
 #include "platform/runtime/routines.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/value.h"
@@ -59,28 +60,17 @@ std::optional<int> error_code_of(Fn fn) {
 class RuntimeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::reset_publics();
-    rt::reset_settings();
-    rt::set_error_block(nullptr);
-    rt::set_field_resolver(nullptr);
-    rt::console_reset();
-    rt::clear_end_work();
+    rt::reset_for_tests();
     rt::register_builtins();
-    old_exit_ = rt::set_exit_function([this](int code) { exit_code_ = code; });
+    rt::set_exit_function([this](int code) { exit_code_ = code; });
   }
-  void TearDown() override {
-    rt::set_exit_function(old_exit_);
-    rt::clear_end_work();
-    rt::set_error_block(nullptr);
-    rt::set_field_resolver(nullptr);
-    rt::reset_settings();
-  }
+  // What the test leaves must not reach the test code that runs after it outside a fixture.
+  void TearDown() override { rt::reset_for_tests(); }
 
   std::optional<int> exit_code_;
 
  private:
   rt::RoutineScope routines_;  // every routine a test defines is gone after it
-  rt::ExitFunction old_exit_;
 };
 
 }  // namespace rt_test

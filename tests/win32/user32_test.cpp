@@ -3,16 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dbf/reset_for_tests.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/kit_state.h"
+#include "platform/gui/reset_for_tests.h"
 #include "platform/gui/test_driver.h"
+#include "platform/runtime/reset_for_tests.h"
+#include "platform/win32/reset_for_tests.h"
 
 namespace {
 
 class User32Test : public ::testing::Test {
  protected:
   void SetUp() override {
+    reset_layers();
     gui::kit_init();
     gui::define_window({.name = "winstyle",
                         .title = "t",
@@ -24,7 +29,13 @@ class User32Test : public ::testing::Test {
     gui::end_window();
     handle_ = gui::form_handle("winstyle");
   }
-  void TearDown() override { gui::test::reset_kit(); }
+  void TearDown() override { reset_layers(); }
+  static void reset_layers() {
+    rt::reset_for_tests();
+    dbf::reset_for_tests();
+    gui::reset_for_tests();
+    win32::reset_for_tests();
+  }
 
   gui::Handle handle_ = 0;
 };

@@ -3,9 +3,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/dbf/reset_for_tests.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/reset_for_tests.h"
 #include "platform/runtime/text.h"
 
 namespace daysheet_test {
@@ -64,6 +66,8 @@ int append(const std::string& alias, const std::vector<std::pair<std::string, rt
 }  // namespace
 
 DayTables::DayTables() {
+  rt::reset_for_tests();
+  dbf::reset_for_tests();
   dbf::install();
   previous_ = std::filesystem::current_path();
   std::filesystem::create_directories(folder_ / "data");

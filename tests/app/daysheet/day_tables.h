@@ -1,4 +1,5 @@
-// DayTables makes the program's four tables (afrad, theday, thelist, thedetails) empty in a fresh
+// DayTables starts from a fresh run-time and table engine (their resets for tests), then makes the
+// program's four tables (afrad, theday, thelist, thedetails) empty in a fresh
 // temporary working folder and opens them the way start-up does: in that order, each in the
 // lowest free work area under its base name, exclusively. Everything is closed and removed again
 // when it goes away.

@@ -20,6 +20,7 @@
 #include "platform/runtime/text.h"
 #include "platform/runtime/variables.h"
 #include "tests/app/daysheet/day_tables.h"
+#include "tests/app/every_layer_reset.h"
 #include "tests/app/scenario_support.h"
 
 namespace {
@@ -60,9 +61,6 @@ class DaySheetForms : public ::testing::Test {
     gui::register_routines();
     hdll::register_routines();
     app::register_daysheet_routines();
-    rt::reset_publics();
-    rt::reset_settings();
-    app::daysheet::reset_theday_class();
     rt::declare_public("TRUE");
     rt::declare_public("FALSE");
     rt::public_var("TRUE") = true;
@@ -75,7 +73,6 @@ class DaySheetForms : public ::testing::Test {
     tables_.add_template_item(62, "floor 7");
     worker_ = tables_.add_worker("Ali", 0, 0, "stores");
   }
-  ~DaySheetForms() override { gui::test::reset_kit(); }
 
   // Runs the scenario inside the stand-in main window, whose one item sends window to a new
   // DAYOBJ; the last step closes the window through the window system.
@@ -111,7 +108,8 @@ class DaySheetForms : public ::testing::Test {
     EXPECT_EQ(s.messages()[0].title, rt::ar(u8"حسنا"));
   }
 
-  rt::RoutineScope routines_;  // constructed first: the routines go with the test
+  test::EveryLayerReset reset_;  // made first and gone last: the tables come after the reset
+  rt::RoutineScope routines_;    // the routines go with the test
   daysheet_test::DayTables tables_;
   int worker_ = 0;
 };

@@ -7,13 +7,14 @@
 #include "app/daysheet/register.h"
 #include "platform/runtime/routines.h"
 #include "platform/runtime/variables.h"
+#include "tests/app/every_layer_reset.h"
 
 namespace {
 
 TEST(ThedayClass, BuiltOnceAndEveryCallGivesANewInstanceWithClosedForms) {
+  test::EveryLayerReset reset;
   rt::RoutineScope routines;
   app::register_daysheet_routines();
-  app::daysheet::reset_theday_class();
   rt::public_var("FALSE") = false;
   rt::Value first = rt::call("THEDAY");
   rt::Value second = rt::call("theday");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/runtime/eval.h"
 #include "platform/runtime/routines.h"
 #include "platform/win32/text_addresses.h"
+#include "tests/app/every_layer_reset.h"
 #include "tests/app/shell/fake_library_loader.h"
 
 namespace {
@@ -27,14 +29,19 @@ rt::Value calldll32(std::vector<rt::Value> args) {
 class CallDll32Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    hdll::DLLRINGFREE();
+    test::reset_every_layer();
+    scoped_.emplace(&fake_);
     fake_.add_library("TEST.DLL", {"Plain", "PlainA", "WideA", "_Under", "Both", "BothA"}, true);
   }
-  void TearDown() override { hdll::DLLRINGFREE(); }
+  void TearDown() override {
+    hdll::DLLRINGFREE();  // through the fake loader, which holds the ring's libraries
+    scoped_.reset();
+    test::reset_every_layer();
+  }
 
   rt::RoutineScope routines_;
   FakeLibraryLoader fake_;
-  ScopedLoader scoped_{&fake_};
+  std::optional<ScopedLoader> scoped_;
 };
 
 TEST_F(CallDll32Test, MissingFunctionGivesMinus2000AndCallsNothing) {
@@ -159,16 +166,21 @@ TEST_F(CallDll32Test, ReachableByNameThroughTheRoutineRegistry) {
 class LibraryRingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hdll::DLLRINGFREE();
+    test::reset_every_layer();
+    scoped_.emplace(&fake_);
     for (size_t i = 0; i <= hdll::kRingSlots; ++i) {
       fake_.add_library("LIB" + std::to_string(i) + ".DLL", {"Fn"});
     }
     fake_.add_library("LOADED.DLL", {"Fn"}, true);
   }
-  void TearDown() override { hdll::DLLRINGFREE(); }
+  void TearDown() override {
+    hdll::DLLRINGFREE();  // through the fake loader, which holds the ring's libraries
+    scoped_.reset();
+    test::reset_every_layer();
+  }
 
   FakeLibraryLoader fake_;
-  ScopedLoader scoped_{&fake_};
+  std::optional<ScopedLoader> scoped_;
 };
 
 TEST_F(LibraryRingTest, The257thLoadFreesTheFirst) {

@@ -5,6 +5,7 @@
 #include "platform/gui/kit_state.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "tests/app/every_layer_reset.h"
 #include "tools/workfolder/work_folder.h"
 
 namespace fs = std::filesystem;
@@ -12,6 +13,7 @@ namespace fs = std::filesystem;
 namespace test {
 
 void ProgramFixture::SetUp() {
+  reset_every_layer();
   gui::kit_init();  // the pictures of the working folder are drawn with Qt
   ASSERT_TRUE(workfolder::make_work_folder(folder_.path()).ok());
   previous_folder_ = fs::current_path();
@@ -21,7 +23,7 @@ void ProgramFixture::SetUp() {
 }
 
 void ProgramFixture::TearDown() {
-  gui::test::reset_kit();
+  reset_every_layer();
   fs::current_path(previous_folder_);
 }
 

@@ -1,5 +1,6 @@
 // A fixture that runs the whole program in this process, in a fresh working folder made by the
-// set-up program, with the kit's test driver acting inside its event loops. The process exit at
+// set-up program, with the kit's test driver acting inside its event loops; every layer is reset
+// for tests before and after each test. The process exit at
 // the end comes back as the program's exit code instead of ending the test.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include "platform/gui/forms.h"
 #include "platform/gui/kit_state.h"
 #include "platform/gui/test_driver.h"
+#include "tests/app/every_layer_reset.h"
 #include "tests/app/shell/fake_library_loader.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr uint32_t kOtherBit = 0x00000008;  // a bit the form had before the swi
 class RightToLeftTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    test::reset_every_layer();
     gui::kit_init();
     gui::define_window({.name = "winrtl",
                         .title = "t",
@@ -30,7 +32,7 @@ class RightToLeftTest : public ::testing::Test {
     handle_ = gui::form_handle("winrtl");
     gui::set_ex_style(handle_, kOtherBit);
   }
-  void TearDown() override { gui::test::reset_kit(); }
+  void TearDown() override { test::reset_every_layer(); }
 
   gui::Handle handle_ = 0;
 };

@@ -26,6 +26,7 @@
 #include "platform/runtime/routines.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/variables.h"
+#include "tests/app/every_layer_reset.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ class StartRoutineTest : public ::testing::Test {
   };
 
   void SetUp() override {
+    test::reset_every_layer();
     qz::register_routines();
     qz::QZ_ON();
     rt::define_routine("MAIN_UNDER_TEST", [](Args args) -> rt::Value {
@@ -177,6 +179,8 @@ class StartRoutineTest : public ::testing::Test {
       return {};
     });
   }
+
+  void TearDown() override { test::reset_every_layer(); }
 
   void run_main(const std::vector<rt::Value>& words) {
     rt::call("MAIN_UNDER_TEST", std::span<const rt::Value>(words));

@@ -11,10 +11,12 @@
 #include "platform/runtime/object.h"
 #include "platform/runtime/routines.h"
 #include "platform/runtime/variables.h"
+#include "tests/app/every_layer_reset.h"
 
 namespace {
 
 TEST(AfradClass, EveryCallGivesANewInstanceOfTheOneClassWithItsFormsClosed) {
+  test::EveryLayerReset reset;
   rt::RoutineScope routines;
   rt::public_var("FALSE") = false;
   app::register_workers_routines();
@@ -37,6 +39,7 @@ TEST(AfradClass, EveryCallGivesANewInstanceOfTheOneClassWithItsFormsClosed) {
 }
 
 TEST(AfradClass, HasTheTwelveMethodsInOrder) {
+  test::EveryLayerReset reset;
   rt::Value a = app::AFRAD();
   std::vector<std::string> messages;
   for (const auto& [name, method] : a.object()->cls->methods) messages.push_back(name);

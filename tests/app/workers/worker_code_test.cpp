@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/runtime/files.h"
+#include "platform/runtime/reset_for_tests.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -23,11 +24,12 @@ namespace fs = std::filesystem;
 class WorkerCode : public ::testing::Test {
  protected:
   void SetUp() override {
+    rt::reset_for_tests();
     old_dir_ = fs::current_path();
     fs::current_path(dir_.path());
   }
   void TearDown() override {
-    rt::set_file_fault(nullptr);
+    rt::reset_for_tests();
     fs::current_path(old_dir_);
     fs::permissions(dir_.path(), fs::perms::owner_all);  // a test may have made it read-only
   }

@@ -19,6 +19,7 @@
 #include "platform/runtime/settings.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/variables.h"
+#include "tests/app/every_layer_reset.h"
 #include "tests/app/scenario_support.h"
 #include "tools/workfolder/table_layouts.h"
 
@@ -88,6 +89,7 @@ class KeepPosition {
 }  // namespace
 
 WorkersScene::WorkersScene() {
+  test::reset_every_layer();
   gui::register_routines();
   hdll::register_routines();
   app::register_workers_routines();
@@ -97,8 +99,6 @@ WorkersScene::WorkersScene() {
   fs::current_path(folder_.path());
   EXPECT_TRUE(dbf::Table::create("data/afrad.dbf", workfolder::afrad_fields()));
 
-  rt::reset_publics();
-  rt::reset_settings();
   rt::declare_public("TRUE");
   rt::declare_public("FALSE");
   rt::public_var("TRUE") = true;
@@ -121,9 +121,8 @@ WorkersScene::WorkersScene() {
 }
 
 WorkersScene::~WorkersScene() {
-  gui::test::reset_kit();
-  dbf::close_all();
   frame_.reset();
+  test::reset_every_layer();  // every form and table closed before the folder goes
   fs::current_path(previous_);
 }
 

@@ -1,0 +1,17 @@
+#include "app/reset_for_tests.h"
+
+#include "app/daysheet/theday_class.h"
+#include "app/shell/calldll32.h"
+#include "app/workers/afrad_class.h"
+#include "app/workers/edited_worker.h"
+
+namespace app {
+
+void reset_for_tests() {
+  reset_afrad_class();
+  daysheet::reset_theday_class();
+  forget_edited_worker();
+  hdll::reset_ring();
+}
+
+}  // namespace app
