@@ -118,23 +118,23 @@ void QZ_NEWVAR(std::string_view name, const rt::Value& type, const rt::Value& va
   define_electron(name, type, value);
 }
 
-FoundSubshell find_named_subshell(std::optional<int64_t> server, NameWay way,
+FoundSubshell find_named_subshell(std::optional<int64_t> server, LevelWays ways,
                                   const rt::Value& atom_name, const rt::Value& shell_name,
                                   const rt::Value& subshell_name) {
   const ElementTables& t = element_tables();
   FoundSubshell found;
   if (!atom_name.is_text()) return found;
-  const AtomRecord* atom = t.find_atom(server, way, atom_name.text());
+  const AtomRecord* atom = t.find_atom(server, ways.atom, atom_name.text());
   if (!atom) return found;
   found.server = atom->server;
   found.ids.atom = atom->id;
   if (!shell_name.is_text()) return found;
-  const ShellRecord* shell = t.find_shell(atom->server, atom->id, way, shell_name.text());
+  const ShellRecord* shell = t.find_shell(atom->server, atom->id, ways.shell, shell_name.text());
   if (!shell) return found;
   found.ids.shell = shell->id;
   if (!subshell_name.is_text()) return found;
   const SubshellRecord* subshell =
-      t.find_subshell(atom->server, atom->id, shell->id, way, subshell_name.text());
+      t.find_subshell(atom->server, atom->id, shell->id, ways.subshell, subshell_name.text());
   if (subshell) found.ids.subshell = subshell->id;
   return found;
 }

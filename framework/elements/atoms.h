@@ -66,11 +66,18 @@ struct FoundSubshell {
   int64_t server = 0;
   SubshellIds ids;
 };
-// The subshell named by an atom, a shell and a subshell name, each level found `way` under the
+// How each level of a subshell's names is compared; one way for all three reads as that way.
+struct LevelWays {
+  constexpr LevelWays(NameWay all) : atom(all), shell(all), subshell(all) {}  // NOLINT
+  constexpr LevelWays(NameWay atom_way, NameWay shell_way, NameWay subshell_way)
+      : atom(atom_way), shell(shell_way), subshell(subshell_way) {}
+  NameWay atom, shell, subshell;
+};
+// The subshell named by an atom, a shell and a subshell name, each level found its way under the
 // level above: the atom among the records of `server` (of every server when none is given), the
 // shell and the subshell among those of the atom's server, since ids count per server. A name that
 // is no text matches nothing.
-FoundSubshell find_named_subshell(std::optional<int64_t> server, NameWay way,
+FoundSubshell find_named_subshell(std::optional<int64_t> server, LevelWays ways,
                                   const rt::Value& atom_name, const rt::Value& shell_name,
                                   const rt::Value& subshell_name);
 // The subshell of the active server named by an atom, a shell and a subshell name, each level
