@@ -5,10 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
+#include <tuple>
 
+#include "bench/framework/interleaved_rounds.h"
 #include "framework/core/register.h"
 #include "framework/core/servers.h"
 #include "framework/elements/element_tables.h"
@@ -74,15 +75,10 @@ void BM_DottedReadLargeAgainstSmallElectronTable(benchmark::State& state) {
   double small = 0, large = 0;
   size_t small_electrons = 0, large_electrons = 0;
   for (auto _ : state) {
-    // The best round of each, rounds interleaved, so that noise on the machine hits both alike.
-    double best_small = 1e300, best_large = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-      best_small = std::min(best_small, nanoseconds_per_read(kSmallTable, &small_electrons));
-      best_large = std::min(best_large, nanoseconds_per_read(kLargeTable, &large_electrons));
-    }
-    if (best_small < 0 || best_large < 0) state.SkipWithError("VSL3.DATASTR read no value");
-    small = best_small;
-    large = best_large;
+    std::tie(small, large) = qz_bench::best_of_interleaved_rounds(
+        kRounds, [&] { return nanoseconds_per_read(kSmallTable, &small_electrons); },
+        [&] { return nanoseconds_per_read(kLargeTable, &large_electrons); });
+    if (small < 0 || large < 0) state.SkipWithError("VSL3.DATASTR read no value");
   }
   state.counters["ns_per_read_1000"] = small;
   state.counters["ns_per_read_100000"] = large;

@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 
+#include "bench/framework/interleaved_rounds.h"
 #include "framework/core/servers.h"
 #include "platform/runtime/variables.h"
 
@@ -32,11 +32,8 @@ inline void fresh_server() {
 // the counters ns_per_<item>_<size> and their ratio.
 inline void report_per_item(benchmark::State& state, double (*cost)(int), int small, int large,
                             int rounds, const std::string& item) {
-  double best_small = 1e300, best_large = 1e300;
-  for (int round = 0; round < rounds; ++round) {
-    best_small = std::min(best_small, cost(small));
-    best_large = std::min(best_large, cost(large));
-  }
+  const auto [best_small, best_large] = best_of_interleaved_rounds(
+      rounds, [&] { return cost(small); }, [&] { return cost(large); });
   state.counters["ns_per_" + item + "_" + std::to_string(small)] = best_small;
   state.counters["ns_per_" + item + "_" + std::to_string(large)] = best_large;
   state.counters["ratio"] = best_large / best_small;
