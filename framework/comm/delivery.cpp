@@ -80,15 +80,6 @@ void call_veto_under(size_t target, std::optional<size_t> veto, Mark mark) {
   });
 }
 
-// Walks the target server list as it stands now, by index over its current length; a handler
-// that connects or disconnects changes the list the next walk takes, not this one.
-template <typename Step>
-void for_each_target(Step step) {
-  const rt::Value targets = framework_state().QZ_SYSMEM.target_servers;
-  for (size_t i = 1; i <= rt::length(targets); ++i)
-    step(std::string(name_text(rt::slot(targets, i))));
-}
-
 // Step one of a send: each target found by begins-with gets the reason (and `mark`) and its
 // receive veto is called.
 template <typename Mark>

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
+#include "framework/comm/name_match.h"
+#include "framework/core/state.h"
 #include "platform/runtime/value.h"
 
 namespace qz {
@@ -15,6 +18,16 @@ namespace qz {
 // the target server list becomes that connection's list and the peer server slots the active
 // server's name, type keyword and eigenvalue; nothing without a selected connection.
 void QZ_CCONNECT();
+// Walks the target server list (system memory slot 24) as it stands now, by index over its current
+// length, giving each name as a text; a handler that connects or disconnects changes the list the
+// next walk takes, not this one. The in-process and the mailbox paths both send along it.
+template <typename Step>
+void for_each_target(Step step) {
+  const rt::Value targets = framework_state().QZ_SYSMEM.target_servers;
+  for (size_t i = 1; i <= rt::length(targets); ++i)
+    step(std::string(name_text(rt::slot(targets, i))));
+}
+
 // False, sending nothing, while QZ_CONACC() is false; otherwise nil.
 rt::Value QZ_CSV(std::string_view veto_text);
 rt::Value QZ_CSD(const rt::Value& data);

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "framework/comm/delivery.h"
 #include "framework/comm/mailbox_tables.h"
-#include "framework/comm/name_match.h"
 #include "framework/comm/shared_folder.h"
 #include "framework/core/state.h"
 #include "platform/dbf/work_areas.h"
@@ -28,14 +28,6 @@ template <typename Write>
 void with_mailbox(Write write) {
   if (open_shared_table(kMailboxFile)) write();
   QZ_CVFILE();
-}
-
-// Each name of the target server list as it stands now.
-template <typename Step>
-void for_each_target(Step step) {
-  const rt::Value targets = framework_state().QZ_SYSMEM.target_servers;
-  for (size_t i = 1; i <= rt::length(targets); ++i)
-    step(std::string(name_text(rt::slot(targets, i))));
 }
 
 // The sender's side of a veto, data or disconnect message to every target.
