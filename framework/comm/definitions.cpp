@@ -56,6 +56,13 @@ std::string veto_address(const VetoRecord& veto) {
   return "Circuits\\" + veto.circuit + "\\" + veto.branch + "\\" + veto.resistance;
 }
 
+std::optional<size_t> last_veto_of(int64_t server, std::string_view prefix) {
+  const std::vector<VetoRecord>& vetoes = comm_tables().QZ_VETOS;
+  for (size_t i = vetoes.size(); i-- > 0;)
+    if (vetoes[i].server == server && begins_with_upper(vetoes[i].name, prefix)) return i;
+  return std::nullopt;
+}
+
 void QZ_NEWVETO(std::string_view name) {
   if (veto_mode())
     define(comm_tables().QZ_VETOS, &ServerRecord::veto_counter, name,

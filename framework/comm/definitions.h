@@ -4,6 +4,8 @@
 // before the active server has made one they do nothing.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "framework/comm/comm_tables.h"
@@ -40,5 +42,8 @@ bool QZ_SCC(std::string_view atom, std::string_view shell, std::string_view subs
 
 // The veto address of a veto: "Circuits\" + circuit + "\" + branch + "\" + resistance.
 std::string veto_address(const VetoRecord& veto);
+// The position (0-based) in QZ_VETOS of the last veto of server `server` (its index) whose name,
+// upper-cased, begins with `prefix`, upper-cased; nullopt when it has none.
+std::optional<size_t> last_veto_of(int64_t server, std::string_view prefix);
 
 }  // namespace qz

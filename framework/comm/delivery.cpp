@@ -47,25 +47,20 @@ std::optional<size_t> server_beginning_with(std::string_view name) {
   return find_server([&](std::string_view n) { return begins_with_upper(n, name); });
 }
 
-// The last veto of server `target` (0-based) whose name begins with `prefix`, upper-cased.
-std::optional<size_t> last_veto_of(size_t target, std::string_view prefix) {
-  const std::vector<VetoRecord>& vetoes = comm_tables().QZ_VETOS;
-  const auto server = static_cast<int64_t>(target + 1);
-  std::optional<size_t> found;
-  for (size_t i = 0; i < vetoes.size(); ++i)
-    if (vetoes[i].server == server && begins_with_upper(vetoes[i].name, prefix)) found = i;
-  return found;
+// The server index of the server at position `target` (0-based) of QZ_SERVERS.
+int64_t index_of(size_t target) {
+  return static_cast<int64_t>(target + 1);
 }
 
 std::optional<size_t> receive_veto_of(size_t target) {
-  return last_veto_of(target, framework_state().QZ_SERVERS[target].receive_veto);
+  return last_veto_of(index_of(target), framework_state().QZ_SERVERS[target].receive_veto);
 }
 
 // Runs `work` with server `target` (0-based) active; the active server is made active again
 // afterwards. Nothing of the tables is held across the work, which may append to any of them.
 template <typename Work>
 void under_target(size_t target, Work work) {
-  ActiveServerScope on_behalf(static_cast<double>(target + 1));
+  ActiveServerScope on_behalf(static_cast<double>(index_of(target)));
   work(framework_state().QZ_SERVERS[target]);
 }
 
@@ -141,7 +136,7 @@ rt::Value QZ_CSV(std::string_view veto_text) {
   for_each_target([&](const std::string& name) {
     const std::optional<size_t> target = server_beginning_with(name);
     if (!target) return;
-    const std::optional<size_t> named = last_veto_of(*target, text);
+    const std::optional<size_t> named = last_veto_of(index_of(*target), text);
     if (named) call_veto_under(*target, named, [](ServerRecord&) {});
   });
   return {};

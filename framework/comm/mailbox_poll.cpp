@@ -167,10 +167,7 @@ void Poll::veto_or_data(const Message& m, VetoReason reason) {
   if (!call_receive_vetoes(m, reason, /*reopen=*/true)) return;
   if (reason == kVetoArrived) {
     // The named veto: the last of the own server's vetoes whose name begins with the text.
-    std::optional<size_t> named;
-    const std::vector<VetoRecord>& vetoes = comm_tables().QZ_VETOS;
-    for (size_t i = 0; i < vetoes.size(); ++i)
-      if (vetoes[i].server == server_ && begins_with_upper(vetoes[i].name, content)) named = i;
+    const std::optional<size_t> named = last_veto_of(server_, content);
     if (named && !call_veto(*named, m, /*reopen=*/true)) return;
   } else {
     make_own_active();
