@@ -164,18 +164,18 @@ bool target_with_access_point() {
   return false;
 }
 
-// While the link is bound every connect and send of the process goes through the client, also
-// those made with another server active; they run with the client's own server active, where
-// the client object lives.
-std::optional<ActiveServerScope> on_client_server() {
-  const int64_t client = layer3_tables().client_server;
-  if (client < 1) return std::nullopt;
-  return std::optional<ActiveServerScope>(std::in_place, static_cast<double>(client));
-}
-
 // The rows of the transport choice: the client inactive (every call into it) or no target with
 // an access point while unbound goes into the mailbox.
 enum class Way { Mailbox, Bound, AccessPoint };
+
+// While the link is bound every connect and send of the process goes through the client, also
+// those made with another server active; they run with the client's own server active, where
+// the client object lives. Any other way runs with the active server as it is.
+std::optional<ActiveServerScope> on_client_server(Way way) {
+  const int64_t client = layer3_tables().client_server;
+  if (way != Way::Bound || client < 1) return std::nullopt;
+  return std::optional<ActiveServerScope>(std::in_place, static_cast<double>(client));
+}
 
 Way client_way() {
   const SystemMemoryRecord& memory = framework_state().QZ_SYSMEM;
@@ -189,12 +189,8 @@ template <typename Call>
 bool through_client(Call call) {
   const Way way = client_way();
   if (way == Way::Mailbox) return false;
-  if (way == Way::Bound) {
-    const std::optional<ActiveServerScope> scope = on_client_server();
-    call(way);
-  } else {
-    call(way);
-  }
+  const std::optional<ActiveServerScope> scope = on_client_server(way);
+  call(way);
   return true;
 }
 
