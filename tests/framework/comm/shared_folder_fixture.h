@@ -112,7 +112,6 @@ class SharedFolderTest : public CommTest {
     qz::QZ_SCC("", "", "", name);
     rt::public_var("QZ_FLAG3") = 0;
   }
-  static void make_active(int64_t server) { rt::public_var("QZ_AS") = server; }
   // Polls for the active server `n` times.
   static void poll(int n = 1) {
     for (int i = 0; i < n; ++i) qz::QZ_CVSER();
