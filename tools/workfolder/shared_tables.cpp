@@ -1,7 +1,5 @@
 #include "tools/workfolder/shared_tables.h"
 
-#include <system_error>
-
 namespace workfolder {
 
 namespace {
@@ -11,16 +9,14 @@ dbf::FieldDef text(std::string name, int width) {
 }
 
 void make_table(const std::filesystem::path& folder, const std::string& file,
-                const std::vector<dbf::FieldDef>& fields, SharedTablesOutcome& out) {
+                const std::vector<dbf::FieldDef>& fields, Outcome& out) {
   const std::filesystem::path path = folder / file;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    out.kept.push_back(file);
-    return;
-  }
-  (dbf::Table::create(path.string(), fields, nullptr, dbf::kLanguageDriverArabic) ? out.made
-                                                                                  : out.failed)
-      .push_back(file);
+  make_unless_there(
+      path, file,
+      [&] {
+        return dbf::Table::create(path.string(), fields, nullptr, dbf::kLanguageDriverArabic);
+      },
+      out);
 }
 
 }  // namespace
@@ -36,8 +32,8 @@ std::vector<dbf::FieldDef> mailbox_fields() {
           text("QZ_R4", kServerNameWidth), text("QZ_R5", kAnswerWidth)};
 }
 
-SharedTablesOutcome make_shared_tables(const std::filesystem::path& folder) {
-  SharedTablesOutcome out;
+Outcome make_shared_tables(const std::filesystem::path& folder) {
+  Outcome out;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   make_table(folder, "QZ1.DBF", registry_fields(), out);

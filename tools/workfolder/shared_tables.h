@@ -6,10 +6,10 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "tools/workfolder/outcome.h"
 
 namespace workfolder {
 
@@ -21,14 +21,9 @@ inline constexpr int kAnswerWidth = 5;  // "FALSE", "TRUE"
 std::vector<dbf::FieldDef> registry_fields();  // QZ1.DBF
 std::vector<dbf::FieldDef> mailbox_fields();   // QZ2.DBF
 
-struct SharedTablesOutcome {
-  std::vector<std::string> made, kept, failed;  // file names within the folder
-  bool ok() const { return failed.empty(); }
-};
-
 // Writes QZ1.DBF and QZ2.DBF, empty, into `folder` (made when missing), with the language driver
 // mark of Windows-1256 as the working folder's tables; a table that exists is kept as it is, so
 // the messages of servers already at work are never lost.
-SharedTablesOutcome make_shared_tables(const std::filesystem::path& folder);
+Outcome make_shared_tables(const std::filesystem::path& folder);
 
 }  // namespace workfolder

@@ -44,15 +44,15 @@ Outcome make_work_folder(const fs::path& folder) {
   fs::create_directories(folder / "Image", ec);
 
   for (const TableLayout& layout : table_layouts()) {
-    const std::string name = "data/" + layout.file;
     const fs::path path = folder / "data" / layout.file;
-    if (fs::exists(path, ec)) {
-      out.kept.push_back(name);
-      continue;
-    }
-    bool ok = dbf::Table::create(path.string(), layout.fields, nullptr, dbf::kLanguageDriverArabic);
-    if (ok && layout.file == kTemplateTable) ok = fill_template(path);
-    (ok ? out.made : out.failed).push_back(name);
+    make_unless_there(
+        path, "data/" + layout.file,
+        [&] {
+          return dbf::Table::create(path.string(), layout.fields, nullptr,
+                                    dbf::kLanguageDriverArabic) &&
+                 (layout.file != kTemplateTable || fill_template(path));
+        },
+        out);
   }
 
   struct Picture {
@@ -63,12 +63,9 @@ Outcome make_work_folder(const fs::path& folder) {
   for (const Picture& pic : {Picture{"Image/mainback.jpg", kMainBackWidth, kMainBackHeight},
                              Picture{"Image/back.jpg", kBackWidth, kBackHeight}}) {
     const fs::path path = folder / pic.name;
-    if (fs::exists(path, ec)) {
-      out.kept.push_back(pic.name);
-      continue;
-    }
-    (write_background(path.string(), pic.width, pic.height) ? out.made : out.failed)
-        .push_back(pic.name);
+    make_unless_there(
+        path, pic.name, [&] { return write_background(path.string(), pic.width, pic.height); },
+        out);
   }
   return out;
 }
@@ -107,13 +104,11 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "make-workfolder: --shared needs the folder to write the shared tables into\n";
     return 2;
   }
-  auto report = [&](const auto& made) {
-    for (const auto& f : made.made) out << "made " << f << "\n";
-    for (const auto& f : made.kept) out << "kept " << f << " (exists)\n";
-    for (const auto& f : made.failed) err << "could not make " << f << "\n";
-    return made.ok() ? 0 : 1;
-  };
-  return shared ? report(make_shared_tables(folder)) : report(make_work_folder(folder));
+  const Outcome result = shared ? make_shared_tables(folder) : make_work_folder(folder);
+  for (const std::string& f : result.made) out << "made " << f << "\n";
+  for (const std::string& f : result.kept) out << "kept " << f << " (exists)\n";
+  for (const std::string& f : result.failed) err << "could not make " << f << "\n";
+  return result.ok() ? 0 : 1;
 }
 
 }  // namespace workfolder

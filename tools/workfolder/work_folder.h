@@ -9,14 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace workfolder {
+#include "tools/workfolder/outcome.h"
 
-struct Outcome {
-  std::vector<std::string> made;    // files written, relative to the folder
-  std::vector<std::string> kept;    // files that existed and were left alone
-  std::vector<std::string> failed;  // files that could not be written
-  bool ok() const { return failed.empty(); }
-};
+namespace workfolder {
 
 // Needs a Qt GUI application object for the pictures.
 Outcome make_work_folder(const std::filesystem::path& folder);
