@@ -36,27 +36,21 @@ std::string picture_path(const std::string& name) {
 class DaySheetEndToEnd : public test::ProgramFixture {};
 
 TEST_F(DaySheetEndToEnd, SheetOpenedGroupSetAndPostsRotatedThroughTheMainMenu) {
-  {
-    auto afrad = open_table("data/afrad.dbf");
-    ASSERT_TRUE(afrad);
-    const int n = afrad->append_blank();
-    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_NAME"), "Salem"));
-    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_GROUP"), 2));
-    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_LASTS"), 15));
-    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_BRANCHT"), "stores"));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      add_record("data/afrad.dbf",
+                 {{"F_NAME", "Salem"}, {"F_GROUP", 2}, {"F_LASTS", 15}, {"F_BRANCHT", "stores"}}));
   gui::test::Scenario s;
-  s.choose_menu("win1", {u8"تسجيل البيانات", u8"يومية مهام عمال الفندق"})
+  s.choose_menu("win1", kDayList)
       .pick_date("winday", "datepicker", rt::make_date(2010, 1, 17))
-      .choose_menu("winday", {u8"ملف", u8"فتح اليومية"})
+      .choose_menu("winday", kOpenDay)
       .type("winset", "text1", "2")
-      .choose_menu("winset", {u8"عمليات على اليومية", u8"َضبط المهام من خلال مجموعة المراقبة"})
+      .choose_menu("winset", kRotate)
       .answer(Answer::Ok)
       .save_picture("winset", picture_path("winset_program.png"))
-      .choose_menu("winset", {u8"ملف", u8"إغلاق"})
+      .choose_menu("winset", kClose)
       .save_picture("winday", picture_path("winday_program.png"))
-      .choose_menu("winday", {u8"ملف", u8"إغلاق"})
-      .choose_menu("win1", {u8"ملف", u8"خروج"});
+      .choose_menu("winday", kClose)
+      .choose_menu("win1", kExit);
   EXPECT_EQ(run_program(s), 0);
   test::expect_ended_well(s);
 
@@ -85,14 +79,8 @@ TEST_F(DaySheetEndToEnd, SheetOpenedGroupSetAndPostsRotatedThroughTheMainMenu) {
 // opened is still up, then the sheet; the day list opens again and shows the same sheet: the
 // program goes on after the rotation.
 TEST_F(DaySheetEndToEnd, RotationThenTheDayListOpensAgain) {
-  {
-    auto afrad = open_table("data/afrad.dbf");
-    ASSERT_TRUE(afrad);
-    const int n = afrad->append_blank();
-    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_NAME"), "Salem"));
-    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_GROUP"), 3));
-    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_LASTS"), 4));
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      add_record("data/afrad.dbf", {{"F_NAME", "Salem"}, {"F_GROUP", 3}, {"F_LASTS", 4}}));
   const rt::Date day = rt::make_date(2010, 1, 18);
   gui::test::Scenario s;
   s.choose_menu("win1", kDayList)

@@ -47,6 +47,15 @@ rt::Value ProgramFixture::read(dbf::Table& t, int recno, const char* field) {
   return t.read(recno, t.field_index(field));
 }
 
+void ProgramFixture::add_record(const char* path,
+                                const std::vector<std::pair<const char*, rt::Value>>& fields) {
+  auto table = open_table(path);
+  ASSERT_TRUE(table) << path;
+  const int n = table->append_blank();
+  for (const auto& [field, value] : fields)
+    ASSERT_TRUE(table->write(n, table->field_index(field), value)) << path << " " << field;
+}
+
 std::string w(std::u8string_view utf8) {
   return rt::ar(utf8);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dbf/table.h"
@@ -26,9 +27,14 @@ class ProgramFixture : public ::testing::Test {
   // Runs the program with the scenario's steps and these command-line words; returns its exit
   // code.
   int run_program(gui::test::Scenario& s, std::vector<std::string> words = {});
-  // A table of the working folder opened read-only ("data/afrad.dbf"), null when it cannot be.
+  // A table of the working folder ("data/afrad.dbf") opened for exclusive use, null when it
+  // cannot be.
   static std::unique_ptr<dbf::Table> open_table(const char* path);
   static rt::Value read(dbf::Table& t, int recno, const char* field);
+  // Appends a record to a table of the working folder with these fields set, the others blank;
+  // what cannot be done fails the test (wrap the call in ASSERT_NO_FATAL_FAILURE to stop there).
+  static void add_record(const char* path,
+                         const std::vector<std::pair<const char*, rt::Value>>& fields);
 
   TempFolder folder_{"hotel-program"};
   std::filesystem::path previous_folder_;

@@ -72,12 +72,7 @@ class WorkersEndToEnd : public test::ProgramFixture {
     return rows;
   }
   void add_worker(const std::string& name, int group, int code) {
-    auto afrad = open_table("data/afrad.dbf");
-    ASSERT_TRUE(afrad);
-    const int n = afrad->append_blank();
-    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_NAME"), name));
-    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_GROUP"), group));
-    ASSERT_TRUE(afrad->write(n, afrad->field_index("F_CODE"), code));
+    add_record("data/afrad.dbf", {{"F_NAME", name}, {"F_GROUP", group}, {"F_CODE", code}});
   }
 };
 
