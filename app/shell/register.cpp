@@ -12,8 +12,8 @@
 namespace app {
 
 namespace {
-// The framework's firing loop for the active server; the application itself never enters it, so
-// the loop's routine is no routine the program must have until the firing loop is built.
+// The framework's firing loop for the active server. The application itself never enters it, so
+// QZ_FIREON is not among the routines the start-up checks for.
 void STARTSERVER() {
   rt::call("QZ_FIREON");
 }
