@@ -45,6 +45,21 @@ int os_code_of(int err) {
   }
 }
 
+// A field encoding's outcome as the write's status.
+WriteStatus status_of(EncodeStatus encoded) {
+  switch (encoded) {
+    case EncodeStatus::Ok:
+      break;
+    case EncodeStatus::WrongType:
+      return WriteStatus::WrongType;
+    case EncodeStatus::TooWide:
+      return WriteStatus::TooWide;
+    case EncodeStatus::NotWritable:
+      return WriteStatus::NotWritable;
+  }
+  return WriteStatus::Ok;
+}
+
 // Writes all of `bytes` at `offset`; false with `err` set when the host refused (the fault seam's
 // "write" fails as a refused write would).
 bool pwrite_all(int fd, std::string_view path, uint64_t offset, std::string_view bytes, int& err) {
@@ -358,16 +373,7 @@ WriteStatus Table::store(int recno, int field, const rt::Value& value) {
   if (read_only_) return WriteStatus::ReadOnly;
   const FieldDef& f = fields_[static_cast<size_t>(field)];
   char* buf = scratch_.data();
-  switch (encode_field(f, value, buf)) {
-    case EncodeStatus::Ok:
-      break;
-    case EncodeStatus::WrongType:
-      return WriteStatus::WrongType;
-    case EncodeStatus::TooWide:
-      return WriteStatus::TooWide;
-    case EncodeStatus::NotWritable:
-      return WriteStatus::NotWritable;
-  }
+  if (WriteStatus why = status_of(encode_field(f, value, buf)); why != WriteStatus::Ok) return why;
   if (recno < 1 || recno > record_count()) return WriteStatus::Ok;  // the end-of-table position
   uint64_t offset = header_size_ + uint64_t(recno - 1) * record_size_ + f.offset;
   if (!touch() || !write_at(offset, std::string_view(buf, static_cast<size_t>(f.length))))
@@ -444,19 +450,8 @@ int Table::append_record(const std::vector<rt::Value>& values) {
   for (size_t i = 0; i < values.size() && i < fields_.size(); ++i) {
     if (values[i].is_nil()) continue;
     const FieldDef& f = fields_[i];
-    switch (encode_field(f, values[i], record.data() + f.offset)) {
-      case EncodeStatus::Ok:
-        continue;
-      case EncodeStatus::WrongType:
-        refused_value_ = WriteStatus::WrongType;
-        break;
-      case EncodeStatus::TooWide:
-        refused_value_ = WriteStatus::TooWide;
-        break;
-      case EncodeStatus::NotWritable:
-        refused_value_ = WriteStatus::NotWritable;
-        break;
-    }
+    refused_value_ = status_of(encode_field(f, values[i], record.data() + f.offset));
+    if (refused_value_ == WriteStatus::Ok) continue;
     append_failure_ = AppendFailure::BadValue;
     refused_field_ = static_cast<int>(i);
     return 0;
