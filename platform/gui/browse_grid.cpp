@@ -175,8 +175,7 @@ bool BrowseModel::write_cell(int row, int column, const std::string& text) {
   std::string field = column_field(column);
   if (field.empty()) return false;
   // A numeric field takes only a number it can hold; anything else leaves it as it was.
-  if (std::optional<dbf::FieldDef> def = field_def(alias_, field);
-      def && is_numeric(*def) && !fits_numeric(*def, text)) {
+  if (std::optional<dbf::FieldDef> def = numeric_column(column); def && !fits_numeric(*def, text)) {
     return false;
   }
   GridArea area(alias_);
