@@ -67,17 +67,18 @@ void declare_called_routines(std::string_view caller,
 
 void check_called_routines() {
   std::string missing;
+  auto add = [&missing](const std::string& what) {
+    missing += missing.empty() ? "" : ", ";
+    missing += what;
+  };
   for (const auto& [name, caller] : registry().called) {
-    if (routine_exists(name)) continue;
-    missing += missing.empty() ? "" : ", ";
-    missing += name + " (called by " + caller + ")";
+    if (!routine_exists(name)) add(name + " (called by " + caller + ")");
   }
-  if (registry().start_name.empty()) {
-    missing += missing.empty() ? "" : ", ";
-    missing += "the start routine (none is marked)";
-  } else if (!routine_exists(registry().start_name)) {
-    missing += missing.empty() ? "" : ", ";
-    missing += registry().start_name + " (the start routine)";
+  const std::string& start = registry().start_name;
+  if (start.empty()) {
+    add("the start routine (none is marked)");
+  } else if (!routine_exists(start)) {
+    add(start + " (the start routine)");
   }
   if (!missing.empty()) throw RoutineSetupError("Routines missing from the program: " + missing);
 }
