@@ -4,12 +4,9 @@
 // "filtered_ms" and "plain_ms" are one refresh of each. For scale, "reading_ms" is a refresh under
 // a filter that reads a field and lets every record through.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "bench/dbf/bench_folder.h"
@@ -21,7 +18,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRecords = 100'000;
