@@ -201,9 +201,7 @@ bool& link_bound() {
 }  // namespace
 
 std::string shared_folder_from(std::string_view contents) {
-  const size_t first = contents.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return "";
-  return rt::rtrim(contents.substr(first));
+  return std::string(trim_read_name(contents));
 }
 
 void QZ_L3STARTUP() {

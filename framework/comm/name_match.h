@@ -19,5 +19,8 @@ inline bool equal_trimmed_upper(std::string_view a, std::string_view b) {
 }
 // A slot that should hold a name: its text, or the empty text for nil, 0 or any other non-text.
 std::string_view name_text(const rt::Value& v);
+// `text` without its leading blanks, tabs, CR and LF and its trailing blanks: how a name read from
+// outside (a type keyword, the contents of a file) is taken. A line break after the name stays.
+std::string_view trim_read_name(std::string_view text);
 
 }  // namespace qz

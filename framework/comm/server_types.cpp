@@ -1,6 +1,7 @@
 #include "framework/comm/server_types.h"
 
 #include "framework/comm/active_server_scope.h"
+#include "framework/comm/name_match.h"
 #include "framework/comm/nets.h"
 #include "framework/comm/system_events.h"
 #include "framework/core/state.h"
@@ -10,8 +11,6 @@
 namespace qz {
 
 namespace {
-
-constexpr std::string_view kLeadingSpace = " \t\r\n";
 
 // Calls the start function a slot names, once: the slot is emptied before the call, so a start
 // function that starts another server's work cannot run itself again. The routine is called by
@@ -29,9 +28,7 @@ void consume_start_function(std::string SystemMemoryRecord::*slot) {
 }  // namespace
 
 int server_type_number(std::string_view type_keyword) {
-  const size_t start = type_keyword.find_first_not_of(kLeadingSpace);
-  const std::string keyword =
-      rt::upper(rt::rtrim(start == std::string_view::npos ? "" : type_keyword.substr(start)));
+  const std::string keyword = rt::upper(trim_read_name(type_keyword));
   for (size_t i = 0; i < kServerTypeKeywords.size(); ++i)
     if (keyword == kServerTypeKeywords[i]) return static_cast<int>(i + 1);
   return kNoServerType;
