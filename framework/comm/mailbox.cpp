@@ -23,13 +23,6 @@ std::string op_text(MailboxOp op) {
   return std::string(1, static_cast<char>(op));
 }
 
-// Runs `write` with the mailbox open and current; the shared table is closed afterwards.
-template <typename Write>
-void with_mailbox(Write write) {
-  if (open_shared_table(kMailboxFile)) write();
-  QZ_CVFILE();
-}
-
 // The sender's side of a veto, data or disconnect message to every target.
 void send_to_targets(MailboxOp op, const rt::Value& content) {
   const ServerRecord* own = framework_state().active_server();
@@ -37,7 +30,7 @@ void send_to_targets(MailboxOp op, const rt::Value& content) {
   const std::string sender = own->name;
   const std::string number = connection_number_text();
   const bool disconnect = op == kDisconnectOp;
-  with_mailbox([&] {
+  with_shared_table(kMailboxFile, [&] {
     for_each_target([&](const std::string& target) {
       append_shared_record({{kOpCode, op_text(op)},
                             {kSender, sender},
@@ -121,7 +114,7 @@ void mailbox_connect() {
   State& s = framework_state();
   if (!s.active_server()) return;
   const ServerRecord own = *s.active_server();
-  with_mailbox([&] {
+  with_shared_table(kMailboxFile, [&] {
     for_each_target([&](const std::string& target) {
       const int recno = append_shared_record({{kOpCode, op_text(kConnectOp)},
                                               {kSender, own.name},
@@ -152,7 +145,7 @@ void mailbox_accept() {
   State& s = framework_state();
   if (!s.active_server()) return;
   const int64_t pending = s.active_server()->pending_request;
-  with_mailbox([&] {
+  with_shared_table(kMailboxFile, [&] {
     answer_pending(pending, kTrue);
     const rt::Value requester = dbf::get(kSender);
     // The connection is recorded whether or not the answer could be written.
@@ -167,16 +160,16 @@ void mailbox_refuse() {
   State& s = framework_state();
   if (!s.active_server()) return;
   const int64_t pending = s.active_server()->pending_request;
-  with_mailbox([&] { answer_pending(pending, kFalse); });
+  with_shared_table(kMailboxFile, [&] { answer_pending(pending, kFalse); });
 }
 
 void register_in_server_registry(std::string_view name, std::string_view type_keyword,
                                  std::string_view eigenvalue) {
-  if (open_shared_table(kRegistryFile))
+  with_shared_table(kRegistryFile, [&] {
     append_shared_record({{kRegistryName, std::string(name)},
                           {kRegistryType, std::string(type_keyword)},
                           {kRegistryEigenvalue, std::string(eigenvalue)}});
-  QZ_CVFILE();
+  });
 }
 
 bool QZ_VSL2ICA(double n) {

@@ -197,8 +197,7 @@ void QZ_CVSER() {
   State& s = framework_state();
   if (s.QZ_SYSMEM.server_location != kSharedFolderLocation || !s.active_server()) return;
   const int64_t server = s.active_index();
-  if (open_shared_table(kMailboxFile)) Poll(server).run();
-  QZ_CVFILE();
+  with_shared_table(kMailboxFile, [server] { Poll(server).run(); });
 }
 
 }  // namespace qz

@@ -36,5 +36,12 @@ std::string shared_table_path(std::string_view file);
 // Opens `file` as QZ_OVFILE does and tells whether that table is now the current, open shared
 // table (false when another shared table was open, or the open failed).
 bool open_shared_table(std::string_view file);
+// Runs `work` when `file` could be opened as the current shared table; the shared table is closed
+// afterwards, whatever `work` did with it.
+template <typename Work>
+void with_shared_table(std::string_view file, Work work) {
+  if (open_shared_table(file)) work();
+  QZ_CVFILE();
+}
 
 }  // namespace qz
