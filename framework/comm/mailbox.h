@@ -2,8 +2,9 @@
 // appended whole (its fields in it before the header's count shows it) under the table's file
 // lock, then committed; a reader therefore never meets a record half written by this system. A
 // file lock that is busy is tried again for about half a second before the console line "Lock
-// Process Failed", and the record is then not written. Layer-3 code and the mailbox poll write
-// through mailbox_message() as the connect, send and disconnect paths do.
+// Process Failed", and the record is then not written. Every record is appended through
+// append_shared_record() (the layer-3 client's sends take the mailbox paths below), and every
+// record lock is taken through take_shared_lock().
 #pragma once
 
 #include <cstdint>
