@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../framework_fixture.h"
+#include "framework/comm/comm_tables.h"
+#include "framework/comm/definitions.h"
 #include "framework/comm/delivery.h"
 #include "framework/comm/register.h"
 #include "framework/core/call_by_address.h"
@@ -38,6 +40,17 @@ class CommTest : public FrameworkTest {
     qz::QZ_NEWR(name + "()", address);
   }
   static void make_active(int64_t server) { rt::public_var("QZ_AS") = server; }
+  // Selects a new connection of the active server to `targets`; the mode is 0 afterwards.
+  static void connection(const std::vector<std::string>& targets) {
+    rt::public_var("QZ_FLAG3") = 4;
+    const std::string name = "CON" + std::to_string(qz::comm_tables().QZ_CONNECTIONS.size() + 1);
+    qz::QZ_NEWCONNECTION(name);
+    qz::QZ_CONSET(name, qz::kConnectionVariable);
+    for (const std::string& t : targets) qz::QZ_CONSERVER(t);
+    const bool selected = qz::QZ_SCC("", "", "", name);
+    rt::public_var("QZ_FLAG3") = 0;
+    ASSERT_TRUE(selected);
+  }
 
   std::vector<std::string> calls;
 };

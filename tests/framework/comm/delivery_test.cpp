@@ -41,15 +41,6 @@ class DeliveryTest : public qz_test::CommTest {
       if (then) then();
     });
   }
-  // A connection of the active server to `targets`, then selected.
-  static void connection(const std::vector<std::string>& targets) {
-    rt::public_var("QZ_FLAG3") = 4;
-    const std::string name = "CON" + std::to_string(qz::comm_tables().QZ_CONNECTIONS.size() + 1);
-    qz::QZ_NEWCONNECTION(name);
-    qz::QZ_CONSET(name, qz::kConnectionVariable);
-    for (const std::string& t : targets) qz::QZ_CONSERVER(t);
-    ASSERT_TRUE(qz::QZ_SCC("", "", "", name));
-  }
   // Records the active server's veto reason and received veto text in the calls.
   std::function<void()> note_reason() {
     return [this] {

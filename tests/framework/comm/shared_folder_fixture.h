@@ -103,15 +103,7 @@ class SharedFolderTest : public CommTest {
     rt::public_var("QZ_FLAG3") = 0;
   }
   // Selects a new connection of the active server to `target`.
-  static void connection_to(const std::string& target) {
-    rt::public_var("QZ_FLAG3") = 4;
-    const std::string name = "CON" + std::to_string(qz::comm_tables().QZ_CONNECTIONS.size() + 1);
-    qz::QZ_NEWCONNECTION(name);
-    qz::QZ_CONSET(name, qz::kConnectionVariable);
-    qz::QZ_CONSERVER(target);
-    qz::QZ_SCC("", "", "", name);
-    rt::public_var("QZ_FLAG3") = 0;
-  }
+  static void connection_to(const std::string& target) { connection({target}); }
   // Polls for the active server `n` times.
   static void poll(int n = 1) {
     for (int i = 0; i < n; ++i) qz::QZ_CVSER();
