@@ -101,6 +101,13 @@ bool sync_folder(const std::string& host) {
   return ok;
 }
 
+// A write lock taken at once, or waited for with a patience.
+bool write_lock(int fd, std::string_view path, off_t start, off_t length,
+                std::chrono::milliseconds patience) {
+  return patience.count() > 0 ? wait_lock_for(fd, path, start, length, patience)
+                              : try_lock(fd, path, start, length, LockKind::Write);
+}
+
 }  // namespace
 
 Table::~Table() {
@@ -612,23 +619,22 @@ bool Table::pack() {
   return true;
 }
 
-bool Table::lock_file() {
+bool Table::lock_file(std::chrono::milliseconds patience) {
   if (!shared_) {
     file_locked_ = true;
     return true;
   }
   if (file_locked_) return true;
-  if (read_only_ || !try_lock(fd_, path_, kRecordLockBase, kMaxRecords, LockKind::Write))
-    return false;
+  if (read_only_ || !write_lock(fd_, path_, kRecordLockBase, kMaxRecords, patience)) return false;
   file_locked_ = true;
   return true;
 }
 
-bool Table::lock_record(int recno) {
+bool Table::lock_record(int recno, std::chrono::milliseconds patience) {
   if (!shared_ || file_locked_) return true;
   if (recno < 1 || recno > record_count() || read_only_) return false;
   if (record_locked(recno)) return true;
-  if (!try_lock(fd_, path_, kRecordLockBase + recno, 1, LockKind::Write)) return false;
+  if (!write_lock(fd_, path_, kRecordLockBase + recno, 1, patience)) return false;
   locked_records_.insert(std::upper_bound(locked_records_.begin(), locked_records_.end(), recno),
                          recno);
   return true;

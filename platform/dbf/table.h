@@ -16,6 +16,7 @@
 // show at the next access. Locks follow the scheme of table_locks.h.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,11 +101,12 @@ class Table {
   // use lock (exclusive use: write lock, shared use: read lock), 2^60 + 1 the append lock held
   // during one shared append, and 2^60 + 16 + n the lock of record n; the file lock is a write
   // lock over all record bytes, so it excludes every record lock of another opener and they it.
-  // Only the append lock waits (for the few writes of another append); the others fail at once
-  // when held. In exclusive use every lock is granted at once. A record lock adds to the locks
-  // held; unlock_all() releases the file lock and every record lock; closing releases all.
-  bool lock_file();
-  bool lock_record(int recno);
+  // The append lock waits (for the few writes of another append); the file and record locks fail
+  // at once when held, or, given a `patience`, wait in the kernel's queue for at most that long
+  // (wait_lock_for). In exclusive use every lock is granted at once. A record lock adds to the
+  // locks held; unlock_all() releases the file lock and every record lock; closing releases all.
+  bool lock_file(std::chrono::milliseconds patience = {});
+  bool lock_record(int recno, std::chrono::milliseconds patience = {});
   void unlock_all();
   bool file_locked() const { return file_locked_; }
   bool record_locked(int recno) const;

@@ -21,6 +21,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 
@@ -39,6 +40,13 @@ enum class LockKind { Read, Write };
 bool try_lock(int fd, std::string_view path, off_t start, off_t length, LockKind kind);
 // Waits for the lock (used only for the short append lock). False when the lock call fails.
 bool wait_lock(int fd, std::string_view path, off_t start, off_t length);
+// Takes a write lock at once when it is free, else waits for it in the kernel's queue, so that it
+// is granted the moment its holder lets go, but not past `patience`: false once that has run out
+// (a holder that never lets go), when the lock call fails, or at once when the run-time's file
+// fault for "lock" on `path` refuses it. While it waits, a timer wakes the call with the real-time
+// signal SIGRTMIN + 1 sent to the calling thread alone; that signal's action is put back after.
+bool wait_lock_for(int fd, std::string_view path, off_t start, off_t length,
+                   std::chrono::milliseconds patience);
 void release_lock(int fd, off_t start, off_t length);
 
 }  // namespace dbf

@@ -536,16 +536,16 @@ void pack() {
   work_areas().current = n;
 }
 
-bool file_lock() {
+bool file_lock(std::chrono::milliseconds patience) {
   Area& a = current();
-  return a.table && a.table->lock_file();
+  return a.table && a.table->lock_file(patience);
 }
 
-bool record_lock(int recno) {
+bool record_lock(int recno, std::chrono::milliseconds patience) {
   Area& a = current();
   if (!a.table) return false;
   int r = recno == 0 ? position(a) : recno;
-  return r > 0 && a.table->lock_record(r);
+  return r > 0 && a.table->lock_record(r, patience);
 }
 
 void unlock() {

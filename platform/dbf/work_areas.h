@@ -5,6 +5,7 @@
 // the handler answers quietly fails and returns false.
 #pragma once
 
+#include <chrono>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -97,10 +98,11 @@ bool deleted();
 void pack();
 
 // Locks between processes and commit (the scheme is in table_locks.h). A failed lock returns
-// false and raises nothing. A record lock adds to the locks the area holds; unlock() releases
-// them all with the file lock.
-bool file_lock();
-bool record_lock(int recno = 0);  // 0: the current record
+// false and raises nothing. A lock held by another opener fails at once, or, given a `patience`,
+// is waited for until it is let go, for at most that long. A record lock adds to the locks the
+// area holds; unlock() releases them all with the file lock.
+bool file_lock(std::chrono::milliseconds patience = {});
+bool record_lock(int recno = 0, std::chrono::milliseconds patience = {});  // 0: the current record
 void unlock();
 void commit();  // flush to disk
 

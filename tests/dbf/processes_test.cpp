@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
 #include "tests/dbf/child_process.h"
 #include "tests/dbf/table_fixture.h"
@@ -128,6 +132,49 @@ TEST_F(ProcessesTest, FileAndRecordLocksExcludeEachOther) {
   EXPECT_TRUE(dbf::file_lock());
   child.tell();
   EXPECT_EQ(child.join(), kOk);
+}
+
+// A lock held by another process is waited for with a patience: granted as soon as the holder
+// lets go, refused once the patience has run out while the holder keeps it, and refused at once
+// when the file fault for locks is set. The waits leave the wake-up signal's action as it was.
+TEST_F(ProcessesTest, LockWaitsForTheHolderToLetGoButNotPastThePatience) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    int record;  // 0: the file lock
+  };
+  for (const Case c : {Case{"file lock", 0}, Case{"record lock", 2}}) {
+    SCOPED_TRACE(c.what);
+    auto take = [&](milliseconds patience) {
+      return c.record == 0 ? dbf::file_lock(patience) : dbf::record_lock(c.record, patience);
+    };
+    ChildProcess holder([&](ChildProcess& self) {
+      if (!dbf::use(file_, {}, true) || !take({})) return kStepFailed;
+      self.tell();
+      if (!self.wait()) return kStepFailed;
+      std::this_thread::sleep_for(milliseconds(200));
+      dbf::unlock();
+      self.wait();
+      return kOk;
+    });
+    ASSERT_TRUE(dbf::use(file_, {}, true));
+    ASSERT_TRUE(holder.wait());
+    EXPECT_FALSE(take({}));
+    EXPECT_FALSE(take(milliseconds(100)));
+    holder.tell();
+    EXPECT_TRUE(take(milliseconds(20000)));  // the holder lets go 200 ms after the word
+    dbf::unlock();
+    holder.tell();
+    EXPECT_EQ(holder.join(), kOk);
+    rt::set_file_fault([](std::string_view op, std::string_view) { return op == "lock"; });
+    EXPECT_FALSE(take(milliseconds(20000)));
+    rt::set_file_fault(nullptr);
+    EXPECT_TRUE(take(milliseconds(20000)));
+    dbf::close_all();
+  }
+  struct sigaction now {};
+  ASSERT_EQ(::sigaction(SIGRTMIN + 1, nullptr, &now), 0);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 // A shared reader sees another process's write to a record it has read already, with no reopen:
