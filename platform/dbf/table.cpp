@@ -23,6 +23,7 @@ constexpr int kOsAccessDenied = 5;
 constexpr int kOsTooManyFiles = 4;
 constexpr size_t kFirstChunk = size_t{8} << 10;     // the first read of records in a row
 constexpr size_t kWindowBytes = size_t{256} << 10;  // the longest (stays in the processor's cache)
+constexpr size_t kHeadRead = size_t{4} << 10;      // an open's first read: 126 fields' header
 constexpr size_t kPackChunk = size_t{1} << 20;
 constexpr int kReopenTries = 100;  // opens that met a file a pack replaced at that moment
 constexpr std::string_view kPackSuffix = ".pack";
@@ -80,12 +81,14 @@ bool pwrite_all(int fd, std::string_view path, uint64_t offset, std::string_view
   return true;
 }
 
-// Whether `fd` is still the file `host` names (a pack may have renamed another file over it).
-bool names_file(int fd, const std::string& host) {
+// Whether `fd` is still the file `host` names (a pack may have renamed another file over it);
+// `size` receives the size of the file `fd` holds.
+bool names_file(int fd, const std::string& host, uint64_t& size) {
   struct stat a {
   }, b{};
-  return ::fstat(fd, &a) == 0 && ::stat(host.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
+  if (::fstat(fd, &a) != 0) return false;
+  size = static_cast<uint64_t>(a.st_size);
+  return ::stat(host.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Flushes the folder entry of `host`, so a rename in it survives the machine's stop.
@@ -145,28 +148,36 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
     }
     // The use lock holds only on the file the name still gives; a pack that renamed its new file
     // over this one meanwhile has left this one behind.
-    if (names_file(fd, host) || attempt == kReopenTries) break;
+    if (names_file(fd, host, t->file_size_) || attempt == kReopenTries) break;
   }
+  // The header and its field descriptors in one read, with the byte after them (which tells a
+  // header length one byte short); only a header longer than the first read takes a second.
   std::string problem;
   TableHeader header;
-  std::string head(kPrefixSize, '\0');
+  std::string head(kHeadRead, '\0');
   size_t got = 0;
-  if (!t->refresh_size() || !t->read_at(0, head.data(), head.size(), got)) {
-    problem = "the file cannot be read";
-  } else {
-    // The header and the byte after it (which tells a header length one byte short).
-    if (got == kPrefixSize)
-      head.resize(std::min<uint64_t>(t->file_size_, get_u16(head.data() + kHeaderSizeOffset) + 1));
-    else
-      head.resize(got);
-    if (head.size() > kPrefixSize && !t->read_at(0, head.data(), head.size(), got))
-      problem = "the file cannot be read";
-    // The size learnt again once the count is read: another process may have appended in
-    // between, and its record is in the file before its count is in the header.
-    else if (!t->refresh_size())
-      problem = "the file cannot be read";
-    else
-      problem = parse_header(std::string_view(head.data(), got), t->file_size_, header);
+  bool read = t->read_at(0, head.data(), head.size(), got);
+  if (read && got == head.size()) {
+    size_t want = size_t{get_u16(head.data() + kHeaderSizeOffset)} + 1;
+    size_t more = 0;
+    if (want > got) {
+      head.resize(want);
+      read = t->read_at(got, head.data() + got, want - got, more);
+      got += more;
+    }
+  }
+  if (!read) problem = "the file cannot be read";
+  else
+    problem = parse_header(std::string_view(head.data(), got), t->file_size_, header,
+                           CountRule::MayRunAhead);
+  uint32_t held = records_held(header, t->file_size_);
+  if (problem.empty() && header.record_count > held) {
+    // Another process may have appended since the size was learnt: its record is in the file
+    // before its count is in the header. A count still ahead of the file is corrupt in exclusive
+    // use; in shared use the records not yet whole are not there yet, as for an open table.
+    if (!t->refresh_size()) problem = "the file cannot be read";
+    held = records_held(header, t->file_size_);
+    if (problem.empty() && !shared) problem = check_count(header, t->file_size_);
   }
   if (!problem.empty()) {
     why = OpenFailure::Corrupt;
@@ -177,7 +188,7 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
   t->fields_ = std::move(header.fields);
   t->header_size_ = header.header_size;
   t->record_size_ = header.record_size;
-  t->count_ = t->settled(header.record_count);
+  t->count_ = t->settled(std::min(header.record_count, held));
   size_t widest = 0;
   for (const FieldDef& f : t->fields_) widest = std::max(widest, static_cast<size_t>(f.length));
   t->scratch_.assign(widest, ' ');

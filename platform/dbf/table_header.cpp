@@ -36,7 +36,8 @@ std::string upper_name(std::string_view s) {
 
 }  // namespace
 
-std::string parse_header(std::string_view file, uint64_t file_size, TableHeader& out) {
+std::string parse_header(std::string_view file, uint64_t file_size, TableHeader& out,
+                         CountRule rule) {
   if (file.size() > file_size) file = file.substr(0, file_size);
   if (file.size() < kPrefixSize) return "the header is truncated";
   out = TableHeader{};
@@ -82,10 +83,19 @@ std::string parse_header(std::string_view file, uint64_t file_size, TableHeader&
   if (static_cast<uint32_t>(offset) != out.record_size)
     return fmt::format("the record size {} does not match the fields ({})", out.record_size,
                        offset);
-  uint64_t data_end = uint64_t{out.header_size} + uint64_t{out.record_count} * out.record_size;
-  if (data_end > file_size)
-    return fmt::format("the record count {} runs past the end of the file", out.record_count);
+  return rule == CountRule::WithinFile ? check_count(out, file_size) : std::string();
+}
+
+std::string check_count(const TableHeader& h, uint64_t file_size) {
+  if (h.record_count > records_held(h, file_size))
+    return fmt::format("the record count {} runs past the end of the file", h.record_count);
   return {};
+}
+
+uint32_t records_held(const TableHeader& h, uint64_t file_size) {
+  if (file_size <= h.header_size || h.record_size == 0) return 0;
+  return static_cast<uint32_t>(
+      std::min<uint64_t>((file_size - h.header_size) / h.record_size, UINT32_MAX));
 }
 
 std::string check_new_fields(std::vector<FieldDef>& fields) {

@@ -45,10 +45,25 @@ struct TableHeader {
   std::vector<FieldDef> fields;
 };
 
+// What a header's record count may claim. A table used alone holds every record its count names;
+// a shared table may meet a count ahead of the records on disk (another program's writer that
+// writes the count first, or a file cut inside its last record), whose records not yet whole are
+// taken as not there yet.
+enum class CountRule { WithinFile, MayRunAhead };
+
 // Reads the header at the start of `file` (the whole file's bytes, or at least its header and the
 // byte after it, which tells a header one byte short; `file_size` is the whole file's size).
-// Returns an empty text when the header is sound, else what is wrong with it.
-std::string parse_header(std::string_view file, uint64_t file_size, TableHeader& out);
+// Returns an empty text when the header is sound, else what is wrong with it. Under
+// CountRule::MayRunAhead the count is left as the header gives it; the caller counts the records
+// the file holds.
+std::string parse_header(std::string_view file, uint64_t file_size, TableHeader& out,
+                         CountRule rule = CountRule::WithinFile);
+
+// Under CountRule::WithinFile: an empty text when the records `h` counts lie inside a file of
+// `file_size` bytes, else what is wrong.
+std::string check_count(const TableHeader& h, uint64_t file_size);
+// The records whose bytes a file of `file_size` bytes holds whole under header `h`.
+uint32_t records_held(const TableHeader& h, uint64_t file_size);
 
 // Checks a field list for a new table (names, types, widths) and fills in the offsets; returns an
 // empty text when it can be written, else what is wrong.

@@ -340,6 +340,52 @@ TEST_F(CorruptHeaderTest, EveryCorruptHeaderIsAnOpenError) {
   EXPECT_EQ(dbf::record_count(), 2);
 }
 
+// A header count ahead of the records on disk: another program's writer that writes the count
+// before the record, or a file cut inside its last record. Shared, the table opens with the
+// records that are whole and takes the late one once it is; exclusive, it stays corrupt.
+TEST_F(CorruptHeaderTest, SharedOpenTakesACountAheadOfTheRecordsAsTheRecordsThere) {
+  const std::string whole = good_table();  // 97 bytes of header, two records of 10, the marker
+  const struct {
+    const char* name;
+    std::string early;  // the file as the shared open meets it
+  } cases[] = {
+      {"count one ahead of the records", patched(whole.substr(0, 97 + 10) + '\x1A', 4, le32(2))},
+      {"cut inside its last record", whole.substr(0, 97 + 10 + 4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string p = path("early.dbf");
+    write_bytes(p, c.early);
+    {
+      ErrorRecorder rec;
+      EXPECT_FALSE(dbf::use(p));
+      EXPECT_EQ(rec.last.gen_code, rt::kErrOpen);
+      EXPECT_NE(rec.last.description.text().find("corrupt"), std::string::npos);
+    }
+    ASSERT_TRUE(dbf::use(p, {}, true));
+    EXPECT_EQ(dbf::record_count(), 1);
+    std::vector<std::string> seen;
+    for (dbf::go_top(); !dbf::eof(); dbf::skip()) seen.push_back(dbf::get("A").text());
+    EXPECT_EQ(seen, std::vector<std::string>{"hello"});
+    dbf::go(2);
+    EXPECT_TRUE(dbf::eof());
+    EXPECT_EQ(dbf::get("A").text(), "     ");
+
+    // The writer finishes the record: the open table takes it.
+    write_bytes(p, whole);
+    EXPECT_EQ(dbf::record_count(), 2);
+    seen.clear();
+    for (dbf::go_top(); !dbf::eof(); dbf::skip()) seen.push_back(dbf::get("A").text());
+    EXPECT_EQ(seen, (std::vector<std::string>{"hello", "world"}));
+    dbf::go(2);
+    EXPECT_EQ(dbf::get("B").number(), 34);
+    dbf::close_all();
+    ASSERT_TRUE(dbf::use(p));
+    EXPECT_EQ(dbf::record_count(), 2);
+    dbf::close_all();
+  }
+}
+
 TEST_F(TableFormatTest, CreateRefusesFieldsThatCannotBeStored) {
   const std::vector<std::vector<FieldDef>> bad = {
       {},
