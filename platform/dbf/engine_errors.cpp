@@ -83,6 +83,12 @@ void raise_append_error(const Table& table, AppendFailure why) {
     case AppendFailure::ReadOnly:
       describe(e, rt::kErrDataType, kSubDataType, "Append refused: the table is open read-only");
       break;
+    case AppendFailure::TableFull:
+      describe(e, rt::kErrWrite, kSubWrite,
+               fmt::format("Append refused: the table holds the most records a table can hold "
+                           "({})",
+                           kMaxRecordCount));
+      break;
     default:
       describe(e, rt::kErrWrite, kSubWrite,
                fmt::format("Write error: the new record could not be written to the file: {}",

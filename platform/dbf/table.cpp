@@ -320,7 +320,8 @@ int Table::record_count() {
     count_ = 0;
     return 0;
   }
-  uint32_t c = get_u32(b.data());
+  // A count past what a table holds (another program's, or a damaged header) counts no further.
+  uint32_t c = std::min(get_u32(b.data()), kMaxRecordCount);
   uint64_t end = header_size_ + uint64_t{c} * record_size_;
   if (end > file_size_) {
     // Another process appended: the file has grown since it was last looked at. A count that
@@ -485,6 +486,11 @@ int Table::append_record(const std::vector<rt::Value>& values) {
       return 0;
     }
     count = static_cast<uint32_t>(record_count());
+  }
+  if (count >= kMaxRecordCount) {
+    if (shared_) release_lock(fd_, kAppendLockOffset, 1);
+    append_failure_ = AppendFailure::TableFull;
+    return 0;
   }
   int recno = static_cast<int>(count + 1);
   bool took_record_lock = false;

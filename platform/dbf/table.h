@@ -35,8 +35,8 @@ enum class OpenFailure { None, NotFound, Sharing, Corrupt, Other };
 // Why a write failed.
 enum class WriteStatus { Ok, WrongType, TooWide, NotWritable, ReadOnly, IoError };
 
-// Why an append failed.
-enum class AppendFailure { None, LockFailed, ReadOnly, IoError, BadValue };
+// Why an append failed (TableFull: the table holds kMaxRecordCount records).
+enum class AppendFailure { None, LockFailed, ReadOnly, IoError, BadValue, TableFull };
 
 class Table {
  public:

@@ -83,6 +83,9 @@ std::string parse_header(std::string_view file, uint64_t file_size, TableHeader&
   if (static_cast<uint32_t>(offset) != out.record_size)
     return fmt::format("the record size {} does not match the fields ({})", out.record_size,
                        offset);
+  if (out.record_count > kMaxRecordCount)
+    return fmt::format("the record count {} is more than a table can hold ({})", out.record_count,
+                       kMaxRecordCount);
   return rule == CountRule::WithinFile ? check_count(out, file_size) : std::string();
 }
 

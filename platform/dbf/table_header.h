@@ -34,6 +34,9 @@ inline constexpr size_t kHeaderSizeOffset = 8;
 inline constexpr size_t kRecordSizeOffset = 10;
 inline constexpr size_t kLanguageDriverOffset = 29;     // the code page mark, 0 for none
 inline constexpr uint8_t kLanguageDriverArabic = 0x7E;  // Windows-1256
+// The most records a table holds: record numbers are whole numbers of 32 bits with a sign, and the
+// end-of-table position after the last record is a record number too.
+inline constexpr uint32_t kMaxRecordCount = 0x7FFFFFFE;
 inline constexpr int kMaxTextWidth = 254;
 inline constexpr int kMaxNumberWidth = 20;
 
@@ -53,7 +56,8 @@ enum class CountRule { WithinFile, MayRunAhead };
 
 // Reads the header at the start of `file` (the whole file's bytes, or at least its header and the
 // byte after it, which tells a header one byte short; `file_size` is the whole file's size).
-// Returns an empty text when the header is sound, else what is wrong with it. Under
+// Returns an empty text when the header is sound, else what is wrong with it (a count over
+// kMaxRecordCount is wrong under either rule). Under
 // CountRule::MayRunAhead the count is left as the header gives it; the caller counts the records
 // the file holds.
 std::string parse_header(std::string_view file, uint64_t file_size, TableHeader& out,

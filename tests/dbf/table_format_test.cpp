@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/dbf/table_header.h"
 #include "platform/runtime/dates.h"
@@ -384,6 +386,85 @@ TEST_F(CorruptHeaderTest, SharedOpenTakesACountAheadOfTheRecordsAsTheRecordsTher
     EXPECT_EQ(dbf::record_count(), 2);
     dbf::close_all();
   }
+}
+
+// Record counts at the edge of what a record number holds. The file is made as long as its count
+// asks (a sparse file), so only the count itself can be wrong. A count past the most a table holds
+// is corrupt in either use; an append to a full table is refused before anything is written.
+class RecordCountTest : public CorruptHeaderTest {
+ protected:
+  // A table of records of 2 bytes whose header counts `count` and whose file holds them all.
+  std::string sparse_table(uint32_t count) {
+    HandTable h;
+    h.fields = {{"A", 'C', 1, 0}};
+    h.records = {" a"};
+    std::string p = path("huge.dbf");
+    write_bytes(p, patched(h.build(), 4, le32(count)));
+    std::filesystem::resize_file(p, 32 + 32 + 1 + uint64_t{count} * 2 + 1);
+    return p;
+  }
+};
+
+TEST_F(RecordCountTest, CountsATableCannotHoldAreCorrupt) {
+  for (uint32_t count : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
+    for (bool shared : {false, true}) {
+      SCOPED_TRACE(fmt::format("count {:#x}, {}", count, shared ? "shared" : "exclusive"));
+      std::string p = sparse_table(count);
+      ErrorRecorder rec;
+      EXPECT_FALSE(dbf::use(p, {}, shared));
+      EXPECT_EQ(rec.calls, 1);
+      EXPECT_EQ(rec.last.gen_code, rt::kErrOpen);
+      EXPECT_NE(rec.last.description.text().find("corrupt"), std::string::npos)
+          << rec.last.description.text();
+      EXPECT_FALSE(dbf::used());
+    }
+}
+
+TEST_F(RecordCountTest, AnAppendToAFullTableIsRefusedWritingNothing) {
+  const std::function<void()> appends[] = {[] { dbf::append_blank(); },
+                                           [] { dbf::append_record({{"A", "b"}}); }};
+  for (bool shared : {false, true})
+    for (const auto& append : appends) {
+      SCOPED_TRACE(shared ? "shared" : "exclusive");
+      std::string p = sparse_table(dbf::kMaxRecordCount);
+      const uint64_t size = std::filesystem::file_size(p);
+      ASSERT_TRUE(dbf::use(p, {}, shared));
+      EXPECT_EQ(dbf::record_count(), static_cast<int>(dbf::kMaxRecordCount));
+      dbf::go(1);
+      EXPECT_EQ(dbf::get("A").text(), "a");
+      {
+        ErrorRecorder rec;
+        EXPECT_THROW(append(), rt::ErrorThrown);
+        EXPECT_EQ(rec.last.gen_code, rt::kErrWrite);
+        EXPECT_NE(rec.last.description.text().find("most records"), std::string::npos)
+            << rec.last.description.text();
+      }
+      EXPECT_EQ(dbf::recno(), 1);
+      EXPECT_EQ(dbf::record_count(), static_cast<int>(dbf::kMaxRecordCount));
+      dbf::close_all();
+      EXPECT_EQ(std::filesystem::file_size(p), size);
+      std::string head(8, '\0');
+      std::ifstream(p, std::ios::binary).read(head.data(), 8);
+      EXPECT_EQ(head.substr(1), std::string("\x7C\x05\x11", 3) + le32(dbf::kMaxRecordCount));
+    }
+}
+
+// Another program writes a count past the most a table holds into the header of a table open in
+// shared use: the count stops at the most, never wraps.
+TEST_F(RecordCountTest, AnOpenTableCountsNoFurtherThanATableHolds) {
+  std::string p = sparse_table(3);
+  ASSERT_TRUE(dbf::use(p, {}, true));
+  EXPECT_EQ(dbf::record_count(), 3);
+  {
+    std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(4);
+    f << le32(0xFFFFFFFF);
+  }
+  std::filesystem::resize_file(p, 32 + 32 + 1 + uint64_t{0xFFFFFFFF} * 2 + 1);
+  EXPECT_EQ(dbf::record_count(), static_cast<int>(dbf::kMaxRecordCount));
+  dbf::go_bottom();
+  EXPECT_EQ(dbf::recno(), static_cast<int>(dbf::kMaxRecordCount));
+  EXPECT_FALSE(dbf::eof());
 }
 
 TEST_F(TableFormatTest, CreateRefusesFieldsThatCannotBeStored) {
