@@ -37,11 +37,13 @@ std::string shared_table_path(std::string_view file);
 // table (false when another shared table was open, or the open failed).
 bool open_shared_table(std::string_view file);
 // Runs `work` when `file` could be opened as the current shared table; the shared table is closed
-// afterwards, whatever `work` did with it.
+// afterwards on every way out, whatever `work` did with it, also when it raised.
 template <typename Work>
 void with_shared_table(std::string_view file, Work work) {
+  struct Closing {
+    ~Closing() { QZ_CVFILE(); }
+  } closing;
   if (open_shared_table(file)) work();
-  QZ_CVFILE();
 }
 
 }  // namespace qz

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <thread>
 
+#include "platform/runtime/error.h"
 #include "shared_folder_fixture.h"
 
 namespace qz_test {
@@ -248,6 +250,26 @@ TEST_F(MailboxTest, LocksHeldByAnotherProcess) {
     holder->tell();
     EXPECT_EQ(holder->join(), 0);
   }
+}
+
+// A send that raises while the mailbox is open (a mailbox made by hand without QZ_R5) leaves it
+// closed all the same: slot 40 is false, and the next server's registry entry is written.
+TEST_F(MailboxTest, ARaiseWithTheMailboxOpenStillClosesIt) {
+  std::vector<dbf::FieldDef> fields = workfolder::mailbox_fields();
+  ASSERT_EQ(fields.back().name, "QZ_R5");
+  fields.pop_back();
+  std::filesystem::remove(table_path("QZ2.DBF"));
+  ASSERT_TRUE(dbf::Table::create(table_path("QZ2.DBF"), fields));
+  server("CLIA");
+  connection_to("SRVB");
+  EXPECT_THROW(qz::QZ_CCONNECT(), rt::ErrorThrown);
+  EXPECT_FALSE(s().QZ_SYSMEM.shared_table_open);
+  EXPECT_EQ(s().QZ_SYSMEM.shared_table_alias, "");
+  EXPECT_EQ(dbf::area_of("QZ2"), 0);
+  qz::QZ_NEWSERVER("NEXT", "Slave", "E");
+  const std::vector<MailboxRow> registry = rows("QZ1.DBF");
+  ASSERT_EQ(registry.size(), 2u);
+  EXPECT_EQ(registry[1].r1, "NEXT");
 }
 
 TEST_F(MailboxTest, LocksOfAKilledProcessAreGone) {
