@@ -124,8 +124,9 @@ void QZ_CCONNECT() {
 rt::Value QZ_CSV(std::string_view veto_text) {
   if (!QZ_CONACC()) return false;
   if (at_shared_folder()) {
-    if (have_targets() && !layer3_send_veto(veto_text) && shared_folder_way().send_veto)
-      shared_folder_way().send_veto(veto_text);
+    if (have_targets() && !layer3_send_veto(veto_text) && shared_folder_way().send_veto &&
+        !shared_folder_way().send_veto(veto_text))
+      return false;
     return {};
   }
   const std::string text(veto_text);  // the caller's text may live in a table a handler grows
@@ -145,8 +146,9 @@ rt::Value QZ_CSV(std::string_view veto_text) {
 rt::Value QZ_CSD(const rt::Value& data) {
   if (!QZ_CONACC()) return false;
   if (at_shared_folder()) {
-    if (have_targets() && !layer3_send_data(data) && shared_folder_way().send_data)
-      shared_folder_way().send_data(data);
+    if (have_targets() && !layer3_send_data(data) && shared_folder_way().send_data &&
+        !shared_folder_way().send_data(data))
+      return false;
     return {};
   }
   const rt::Value block = data;

@@ -28,7 +28,8 @@ void for_each_target(Step step) {
     step(std::string(name_text(rt::slot(targets, i))));
 }
 
-// False, sending nothing, while QZ_CONACC() is false; otherwise nil.
+// False, sending nothing, while QZ_CONACC() is false, and at location 2 when the shared-folder
+// way finds the connection without a request record; otherwise nil.
 rt::Value QZ_CSV(std::string_view veto_text);
 rt::Value QZ_CSD(const rt::Value& data);
 void QZ_CDISCONNECT();
@@ -45,8 +46,9 @@ bool QZ_CONACC();
 // messaging layer's seams (see framework/core/seams.h): seams<SharedFolderWay>().
 struct SharedFolderWay {
   std::function<void()> connect;
-  std::function<void(std::string_view veto_text)> send_veto;
-  std::function<void(const rt::Value& data)> send_data;
+  // False, writing nothing, when the active server's connection has no request record.
+  std::function<bool(std::string_view veto_text)> send_veto;
+  std::function<bool(const rt::Value& data)> send_data;
   std::function<void()> disconnect;
   std::function<void()> accept;
   std::function<void()> refuse;

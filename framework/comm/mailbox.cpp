@@ -1,8 +1,5 @@
 #include "framework/comm/mailbox.h"
 
-#include <chrono>
-#include <thread>
-
 #include "framework/comm/delivery.h"
 #include "framework/comm/mailbox_tables.h"
 #include "framework/comm/shared_folder.h"
@@ -23,10 +20,17 @@ std::string op_text(MailboxOp op) {
   return std::string(1, static_cast<char>(op));
 }
 
-// The sender's side of a veto, data or disconnect message to every target.
-void send_to_targets(MailboxOp op, const rt::Value& content) {
+// The sender's side of a veto, data or disconnect message to every target. A connection whose
+// connect requests were all lost has no request record (connection 0), whose messages no server
+// would take: then nothing is written, each target's message counts as unwritten, and false
+// tells the sender.
+bool send_to_targets(MailboxOp op, const rt::Value& content) {
   const ServerRecord* own = framework_state().active_server();
-  if (!own) return;
+  if (!own) return true;
+  if (own->current_connection == 0) {
+    for_each_target([](const std::string&) { ++mailbox_tables().unwritten_records; });
+    return false;
+  }
   const std::string sender = own->name;
   const std::string number = connection_number_text();
   const bool disconnect = op == kDisconnectOp;
@@ -40,6 +44,7 @@ void send_to_targets(MailboxOp op, const rt::Value& content) {
                             {kField5, disconnect ? rt::Value() : rt::Value(kFalse)}});
     });
   });
+  return true;
 }
 
 // Goes to the pending request record and writes `answer` into QZ_R5 under its record lock;
@@ -55,11 +60,8 @@ bool answer_pending(int64_t pending, std::string_view answer) {
 }  // namespace
 
 bool take_shared_lock(int recno) {
-  for (int attempt = 0;; ++attempt) {
-    if (recno == 0 ? dbf::file_lock() : dbf::record_lock(recno)) return true;
-    if (attempt == kLockRetries) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
-  }
+  if (recno == 0 ? dbf::file_lock(kLockWaitDeadline) : dbf::record_lock(recno, kLockWaitDeadline))
+    return true;
   rt::console_print(kLockFailedLine);
   return false;
 }
@@ -114,6 +116,9 @@ void mailbox_connect() {
   State& s = framework_state();
   if (!s.active_server()) return;
   const ServerRecord own = *s.active_server();
+  // The new connection has no record until one of its requests is written: the messages of a
+  // connection whose requests were all lost are never sent under an earlier connection's number.
+  set_current_connection(0, kRecordNumberWidth);
   with_shared_table(kMailboxFile, [&] {
     for_each_target([&](const std::string& target) {
       const int recno = append_shared_record({{kOpCode, op_text(kConnectOp)},
@@ -129,12 +134,12 @@ void mailbox_connect() {
   });
 }
 
-void mailbox_send_veto(std::string_view veto_text) {
-  send_to_targets(kVetoOp, std::string(veto_text));
+bool mailbox_send_veto(std::string_view veto_text) {
+  return send_to_targets(kVetoOp, std::string(veto_text));
 }
 
-void mailbox_send_data(const rt::Value& data) {
-  send_to_targets(kDataOp, mailbox_text(data));
+bool mailbox_send_data(const rt::Value& data) {
+  return send_to_targets(kDataOp, mailbox_text(data));
 }
 
 void mailbox_disconnect() {

@@ -1,12 +1,14 @@
 // The mailbox QZ2.DBF and the server registry QZ1.DBF of the shared folder. Every record is
 // appended whole (its fields in it before the header's count shows it) under the table's file
 // lock, then committed; a reader therefore never meets a record half written by this system. A
-// file lock that is busy is tried again for about half a second before the console line "Lock
-// Process Failed", and the record is then not written. Every record is appended through
-// append_shared_record() (the layer-3 client's sends take the mailbox paths below), and every
-// record lock is taken through take_shared_lock().
+// busy lock is waited for in the kernel's queue and granted the moment its holder lets go; only a
+// holder that keeps it past kLockWaitDeadline (a stopped or hung process) makes it fail, with the
+// console line "Lock Process Failed", and the record is then not written. Every record is appended
+// through append_shared_record() (the layer-3 client's sends take the mailbox paths below), and
+// every record lock is taken through take_shared_lock().
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -37,20 +39,19 @@ enum MailboxOp : char {
 };
 
 inline constexpr std::string_view kLockFailedLine = "Lock Process Failed";
-// A busy file lock is tried this many times more, this far apart, before the writer gives up.
-inline constexpr int kLockRetries = 10;
-inline constexpr int kLockRetryMs = 50;
+// How long a writer or poller waits for a file or record lock that another process holds.
+inline constexpr std::chrono::milliseconds kLockWaitDeadline{5000};
 // A record number the server took from the table is written right-aligned in this many
 // characters; one it read from a message, in the width of QZ_R4.
 inline constexpr int kRecordNumberWidth = 10;
 
 using FieldValues = std::initializer_list<std::pair<std::string_view, rt::Value>>;
 
-// The file lock (recno 0) or the lock of record `recno` of the current shared table, tried again
-// while busy; false, with the line printed, when it could not be had.
+// The file lock (recno 0) or the lock of record `recno` of the current shared table, waited for
+// while busy up to kLockWaitDeadline; false, with the line printed, when it could not be had.
 bool take_shared_lock(int recno = 0);
 
-// The writer sequence on the open, current shared table: file lock (tried again while busy),
+// The writer sequence on the open, current shared table: file lock (waited for while busy),
 // the record appended whole, commit, unlock. Its record number, or 0 (the line printed) when the
 // lock could not be had.
 int append_shared_record(FieldValues fields);
@@ -66,10 +67,13 @@ std::string connection_number_text();
 void set_current_connection(int64_t recno, int width);
 
 // The mailbox paths of connect, send, disconnect, accept and refuse, on the active server; the
-// messaging layer calls them at server location 2 (installed as its SharedFolderWay).
+// messaging layer calls them at server location 2 (installed as its SharedFolderWay). A connect
+// makes the active server's current connection record 0 until one of its requests is written.
+// The sends and the disconnect write nothing for a connection without a request record (0): the
+// sends then return false, and each target's message counts as unwritten.
 void mailbox_connect();
-void mailbox_send_veto(std::string_view veto_text);
-void mailbox_send_data(const rt::Value& data);
+bool mailbox_send_veto(std::string_view veto_text);
+bool mailbox_send_data(const rt::Value& data);
 void mailbox_disconnect();
 void mailbox_accept();
 void mailbox_refuse();

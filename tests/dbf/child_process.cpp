@@ -62,4 +62,8 @@ void ChildProcess::kill_now() {
   join();
 }
 
+void ChildProcess::signal(int sig) {
+  if (pid_ > 0) ::kill(pid_, sig);
+}
+
 }  // namespace dbf_test

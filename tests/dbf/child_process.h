@@ -23,6 +23,9 @@ class ChildProcess {
   // Parent side: the child's exit code (-signal number when a signal ended it).
   int join();
   void kill_now();
+  // Sends `sig` to the child (SIGSTOP and SIGCONT stop and continue it); also from a process
+  // forked after it.
+  void signal(int sig);
 
  private:
   pid_t pid_ = -1;

@@ -243,8 +243,16 @@ class SharedFolderDeliveryTest : public DeliveryTest {
     DeliveryTest::SetUp();
     qz::seams<qz::SharedFolderWay>() = {
         .connect = [this] { ways.push_back("connect"); },
-        .send_veto = [this](std::string_view t) { ways.push_back("veto " + std::string(t)); },
-        .send_data = [this](const rt::Value& d) { ways.push_back("data " + d.text()); },
+        .send_veto =
+            [this](std::string_view t) {
+              ways.push_back("veto " + std::string(t));
+              return sent;
+            },
+        .send_data =
+            [this](const rt::Value& d) {
+              ways.push_back("data " + d.text());
+              return sent;
+            },
         .disconnect = [this] { ways.push_back("disconnect"); },
         .accept = [this] { ways.push_back("accept"); },
         .refuse = [this] { ways.push_back("refuse"); },
@@ -255,6 +263,7 @@ class SharedFolderDeliveryTest : public DeliveryTest {
     s().QZ_SYSMEM.server_location = 2;
   }
   std::vector<std::string> ways;
+  bool sent = true;  // what the way's sends answer
 };
 
 TEST_F(SharedFolderDeliveryTest, OperationsTakeTheSharedFolderWayAndCallNoHandlerHere) {
@@ -269,6 +278,12 @@ TEST_F(SharedFolderDeliveryTest, OperationsTakeTheSharedFolderWayAndCallNoHandle
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(s().QZ_SYSMEM.selected_connection, 1);  // kept by the shared-folder disconnect
   EXPECT_EQ(rt::length(s().QZ_SYSMEM.target_servers), 1u);
+  // A way that could send nothing (the connection has no request record) makes the send false.
+  sent = false;
+  for (const char* send : {"QZ_CSV('V')", "QZ_CSD('D')"}) {
+    const rt::Value answer = rt::eval(send);
+    EXPECT_TRUE(answer.is_logical() && !answer.logical()) << send;
+  }
 }
 
 TEST_F(SharedFolderDeliveryTest, AnEmptyTargetListOrNoPendingRequestDoesNothing) {

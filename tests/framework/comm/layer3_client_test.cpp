@@ -263,8 +263,10 @@ TEST_F(Layer3ClientTest, UnboundTheFirstTargetWithAnAccessPointIsReachedThroughT
   switch_on();
   qz::QZ_DSAP("SECOND", "10.0.0.2", "2000");
   qz::QZ_DSAP("THIRD", "10.0.0.3", "3000");
-  // The target server list as an accepted request leaves it, without a connect of our own.
+  // The target server list and the connection as an accepted request leaves them, without a
+  // connect of our own.
   s().QZ_SYSMEM.target_servers = rt::make_list({"FIRST", "SECOND", "THIRD"});
+  s().active_server()->current_connection = 1;
   qz::QZ_CSD(std::string("d"));
   EXPECT_EQ(qz::QZ_OOP2("VSL3.SOCKET_ADDRESS").text(), "10.0.0.2");
   EXPECT_FALSE(bound());
@@ -339,6 +341,8 @@ TEST_P(UnwrittenDataItemTest, AStepWhoseDataItemWasNotWrittenSendsNoCommand) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, UnwrittenDataItemTest,
     ::testing::Values(
+        // A connection whose request was lost writes nothing more: no server could take it.
+        UnwrittenCase{"request", 1, {}},
         UnwrittenCase{
             "address", 2, {"CLIENT>TCPIP 1", "CLIENT>TCPIP 3 payload", "CLIENT>TCPIP 2 SENDDATA"}},
         UnwrittenCase{"port",

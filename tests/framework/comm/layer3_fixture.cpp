@@ -136,13 +136,11 @@ std::vector<std::string> Layer3Test::socket_server_saw() {
 
 void Layer3Test::fail_record(int position) {
   // Each send to one target opens the mailbox (one lock: the opener's), then takes the file lock
-  // and appends (two more); the file lock of the record at `position` is refused every try.
-  const int first = kLocksPerRecord * (position - 1) + 2;
-  const int last = first + qz::kLockRetries;
-  rt::set_file_fault([first, last, calls = 0](std::string_view op, std::string_view path) mutable {
+  // and appends (two more); the file lock of the record at `position` is refused.
+  const int refused = kLocksPerRecord * (position - 1) + 2;
+  rt::set_file_fault([refused, calls = 0](std::string_view op, std::string_view path) mutable {
     if (op != "lock" || path.find("QZ2.DBF") == std::string_view::npos) return false;
-    ++calls;
-    return calls >= first && calls <= last;
+    return ++calls == refused;
   });
 }
 

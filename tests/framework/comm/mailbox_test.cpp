@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <thread>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
 #include "shared_folder_fixture.h"
 
 namespace qz_test {
@@ -102,8 +104,8 @@ TEST_F(MailboxTest, SeveralProcessesRegisterAtOnceEachServerOneCompleteRecord) {
   EXPECT_EQ(names.size(), size_t{kProcesses * kEach});
 }
 
-// A lock that another process keeps past the retries: the line, no record, the server made all
-// the same. A lock held for a moment only: waited out, the record written.
+// A lock that another process keeps past the lock wait's deadline: the line, no record, the
+// server made all the same. A lock held for a moment only: waited out, the record written.
 TEST_F(MailboxTest, RegistrationWaitsBrieflyForTheFileLockThenGivesUp) {
   {
     auto holder = locker("QZ1.DBF", 0);
@@ -250,6 +252,71 @@ TEST_F(MailboxTest, LocksHeldByAnotherProcess) {
     holder->tell();
     EXPECT_EQ(holder->join(), 0);
   }
+}
+
+// A holder that does not let go: it takes the file lock and is stopped for longer than the lock
+// wait's deadline. The writer gives up the first target's request once the deadline has passed
+// (the line, no record) and goes on with the next target, whose request is written as soon as
+// the holder, continued a second after the deadline, lets go.
+TEST_F(MailboxTest, AHolderStoppedPastTheDeadlineCostsOneRecordAndTheWriterGoesOn) {
+  const int64_t client = server("CLIA");
+  connection({"SRVA", "SRVB"});
+  ChildProcess holder([this](ChildProcess& self) {
+    if (!dbf::use(table_path("QZ2.DBF"), "HOLDER", true) || !dbf::file_lock()) return 1;
+    self.tell();
+    ::raise(SIGSTOP);
+    dbf::unlock();
+    self.wait();
+    return 0;
+  });
+  ASSERT_TRUE(holder.wait());
+  ChildProcess waker([&holder](ChildProcess&) {
+    std::this_thread::sleep_for(qz::kLockWaitDeadline + std::chrono::seconds(1));
+    holder.signal(SIGCONT);
+    return 0;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  qz::QZ_CCONNECT();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::printf("the connect to two targets took %.2f s\n", took.count());
+  holder.tell();
+  EXPECT_EQ(holder.join(), 0);
+  EXPECT_EQ(waker.join(), 0);
+  EXPECT_EQ(lock_failures(), 1u);
+  const std::vector<MailboxRow> mailbox = rows();
+  ASSERT_EQ(mailbox.size(), 1u);
+  EXPECT_EQ(mailbox[0].r4, "SRVB");
+  EXPECT_EQ(s().QZ_SERVERS[client - 1].current_connection, 1);
+}
+
+// A connect whose request is lost (its file lock refused) leaves the connection without a record:
+// its sends write nothing and return false, its disconnect writes nothing, and none of them goes
+// out under the number of the connection before it. Connected again, it sends.
+TEST_F(MailboxTest, AConnectionWhoseRequestWasLostSendsNothingAndSaysSo) {
+  const int64_t client = server("CLIA");
+  connection_to("SRVA");
+  qz::QZ_CCONNECT();
+  ASSERT_EQ(s().QZ_SERVERS[client - 1].current_connection, 1);
+  connection_to("SRVB");
+  // The open's use lock is the first lock on the mailbox, the request's file lock the second.
+  rt::set_file_fault([calls = 0](std::string_view op, std::string_view path) mutable {
+    return op == "lock" && path.find("QZ2.DBF") != std::string_view::npos && ++calls == 2;
+  });
+  qz::QZ_CCONNECT();
+  rt::set_file_fault(nullptr);
+  EXPECT_EQ(lock_failures(), 1u);
+  EXPECT_EQ(s().QZ_SERVERS[client - 1].current_connection, 0);
+  for (const rt::Value& answer : {qz::QZ_CSV("LOST"), qz::QZ_CSD("lost")})
+    EXPECT_TRUE(answer.is_logical() && !answer.logical());
+  qz::QZ_CDISCONNECT();
+  EXPECT_EQ(rows().size(), 1u);
+  qz::QZ_CCONNECT();
+  EXPECT_TRUE(qz::QZ_CSD("sent").is_nil());
+  const std::vector<MailboxRow> mailbox = rows();
+  ASSERT_EQ(mailbox.size(), 3u);
+  EXPECT_EQ(mailbox[2].r2, "SRVB");
+  EXPECT_EQ(mailbox[2].r3, "sent");
+  EXPECT_EQ(mailbox[2].r4, "2");
 }
 
 // A send that raises while the mailbox is open (a mailbox made by hand without QZ_R5) leaves it
