@@ -3,6 +3,7 @@
 #include <cmath>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/runtime/error.h"
@@ -208,26 +209,44 @@ using NodePtr = std::unique_ptr<Node>;
 enum class NodeKind { Literal, Name, AliasField, Call, Unary, Binary, ListLit };
 
 // Binary operators, resolved once when the text is parsed.
-enum class BinOp { And, Or, Eq, ExactEq, Ne, Lt, Le, Gt, Ge, Contains, Arith };
+enum class BinOp { And, Or, Eq, ExactEq, Ne, Lt, Le, Gt, Ge, Contains, Add, Sub, Mul, Div, Mod };
 
-BinOp bin_op(std::string_view op) {
-  static constexpr std::pair<std::string_view, BinOp> kOps[] = {
-      {"AND", BinOp::And}, {"OR", BinOp::Or},     {"=", BinOp::Eq},  {"==", BinOp::ExactEq},
-      {"!=", BinOp::Ne},   {"<", BinOp::Lt},      {"<=", BinOp::Le}, {">", BinOp::Gt},
-      {">=", BinOp::Ge},   {"$", BinOp::Contains}};
-  for (const auto& [text, code] : kOps)
-    if (text == op) return code;
-  return BinOp::Arith;
+constexpr std::pair<std::string_view, BinOp> kBinOps[] = {
+    {"AND", BinOp::And}, {"OR", BinOp::Or},      {"=", BinOp::Eq},  {"==", BinOp::ExactEq},
+    {"!=", BinOp::Ne},   {"<", BinOp::Lt},       {"<=", BinOp::Le}, {">", BinOp::Gt},
+    {">=", BinOp::Ge},   {"$", BinOp::Contains}, {"+", BinOp::Add}, {"-", BinOp::Sub},
+    {"*", BinOp::Mul},   {"/", BinOp::Div},      {"%", BinOp::Mod}};
+
+// The operator of a token, or nullopt when the token is none.
+std::optional<BinOp> bin_op(const Token& t) {
+  if (t.kind != Tok::Op) return std::nullopt;
+  for (const auto& [text, code] : kBinOps)
+    if (text == t.text) return code;
+  return std::nullopt;
 }
 
+std::string_view op_text(BinOp op) {
+  for (const auto& [text, code] : kBinOps)
+    if (code == op) return text;
+  return {};
+}
+
+// A Binary node is a chain of operators of one precedence, applied from the left:
+// kids[0] ops[0] kids[1] ops[1] kids[2] ... A long flat chain ("1+1+...+1") is one node, so
+// neither its evaluation nor its destruction goes deeper than its operands.
 struct Node {
   NodeKind kind;
   Value literal;
-  std::string name;  // name, routine, operator; alias for AliasField
+  std::string name;  // name, routine, unary operator; alias for AliasField
   std::string field;
   std::vector<NodePtr> kids;
-  BinOp op = BinOp::Arith;
+  std::vector<BinOp> ops;  // Binary: ops[i] joins the result so far with kids[i + 1]
 };
+
+// How deep parentheses, list literals, call arguments and unary operators may nest. Parsing,
+// evaluating and destroying a tree recurse once per level, so the limit keeps them well inside
+// the default stack, the sanitizer build's larger frames included.
+constexpr int kMaxNesting = 128;
 
 class Parser {
  public:
@@ -244,38 +263,69 @@ class Parser {
   const Token& next() { return toks_[pos_++]; }
   bool is_op(std::string_view op) const { return peek().kind == Tok::Op && peek().text == op; }
 
-  NodePtr binary(std::string op, NodePtr l, NodePtr r) {
-    auto n = std::make_unique<Node>(Node{NodeKind::Binary, {}, std::move(op), {}, {}});
-    n->op = bin_op(n->name);
-    n->kids.push_back(std::move(l));
-    n->kids.push_back(std::move(r));
+  // One level deeper for as long as it lives.
+  class Nesting {
+   public:
+    explicit Nesting(Parser& p) : p_(p) {
+      if (++p_.depth_ > kMaxNesting)
+        syntax_error(p_.text_,
+                     "expression nested more than " + std::to_string(kMaxNesting) + " levels deep");
+    }
+    ~Nesting() { --p_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
+  static NodePtr node(NodeKind kind, std::string name = {}) {
+    auto n = std::make_unique<Node>();
+    n->kind = kind;
+    n->name = std::move(name);
+    return n;
+  }
+  static NodePtr literal(Value v) {
+    NodePtr n = node(NodeKind::Literal);
+    n->literal = std::move(v);
     return n;
   }
 
-  NodePtr expr() { return or_expr(); }
+  // operand (op operand)* for the operators `accepts` takes, as one chain.
+  template <typename Accepts>
+  NodePtr chain(NodePtr (Parser::*operand)(), Accepts accepts) {
+    NodePtr first = (this->*operand)();
+    std::optional<BinOp> op = bin_op(peek());
+    if (!op || !accepts(*op)) return first;
+    NodePtr n = node(NodeKind::Binary);
+    n->kids.push_back(std::move(first));
+    while (op && accepts(*op)) {
+      next();
+      n->ops.push_back(*op);
+      n->kids.push_back((this->*operand)());
+      op = bin_op(peek());
+    }
+    return n;
+  }
+
+  NodePtr expr() {
+    Nesting level(*this);
+    return or_expr();
+  }
 
   NodePtr or_expr() {
-    NodePtr l = and_expr();
-    while (is_op("OR")) {
-      next();
-      l = binary("OR", std::move(l), and_expr());
-    }
-    return l;
+    return chain(&Parser::and_expr, [](BinOp op) { return op == BinOp::Or; });
   }
 
   NodePtr and_expr() {
-    NodePtr l = not_expr();
-    while (is_op("AND")) {
-      next();
-      l = binary("AND", std::move(l), not_expr());
-    }
-    return l;
+    return chain(&Parser::not_expr, [](BinOp op) { return op == BinOp::And; });
   }
 
   NodePtr not_expr() {
     if (is_op("NOT")) {
+      Nesting level(*this);
       next();
-      auto n = std::make_unique<Node>(Node{NodeKind::Unary, {}, "NOT", {}, {}});
+      NodePtr n = node(NodeKind::Unary, "NOT");
       n->kids.push_back(not_expr());
       return n;
     }
@@ -283,39 +333,23 @@ class Parser {
   }
 
   NodePtr rel_expr() {
-    NodePtr l = add_expr();
-    while (peek().kind == Tok::Op &&
-           (peek().text == "=" || peek().text == "==" || peek().text == "!=" ||
-            peek().text == "<" || peek().text == "<=" || peek().text == ">" ||
-            peek().text == ">=" || peek().text == "$")) {
-      std::string op = next().text;
-      l = binary(op, std::move(l), add_expr());
-    }
-    return l;
+    return chain(&Parser::add_expr,
+                 [](BinOp op) { return op >= BinOp::Eq && op <= BinOp::Contains; });
   }
 
   NodePtr add_expr() {
-    NodePtr l = mul_expr();
-    while (is_op("+") || is_op("-")) {
-      std::string op = next().text;
-      l = binary(op, std::move(l), mul_expr());
-    }
-    return l;
+    return chain(&Parser::mul_expr, [](BinOp op) { return op == BinOp::Add || op == BinOp::Sub; });
   }
 
   NodePtr mul_expr() {
-    NodePtr l = unary_expr();
-    while (is_op("*") || is_op("/") || is_op("%")) {
-      std::string op = next().text;
-      l = binary(op, std::move(l), unary_expr());
-    }
-    return l;
+    return chain(&Parser::unary_expr,
+                 [](BinOp op) { return op == BinOp::Mul || op == BinOp::Div || op == BinOp::Mod; });
   }
 
   NodePtr unary_expr() {
     if (is_op("-") || is_op("+")) {
-      std::string op = next().text;
-      auto n = std::make_unique<Node>(Node{NodeKind::Unary, {}, op, {}, {}});
+      Nesting level(*this);
+      NodePtr n = node(NodeKind::Unary, next().text);
       n->kids.push_back(unary_expr());
       return n;
     }
@@ -326,20 +360,20 @@ class Parser {
     const Token& t = next();
     switch (t.kind) {
       case Tok::Number:
-        return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.number), {}, {}, {}});
+        return literal(Value(t.number));
       case Tok::Text:
-        return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.text), {}, {}, {}});
+        return literal(Value(t.text));
       case Tok::Logical:
-        return std::make_unique<Node>(Node{NodeKind::Literal, Value(t.logical), {}, {}, {}});
+        return literal(Value(t.logical));
       case Tok::Nil:
-        return std::make_unique<Node>(Node{NodeKind::Literal, Value(), {}, {}, {}});
+        return literal(Value());
       case Tok::LParen: {
         NodePtr n = expr();
         if (next().kind != Tok::RParen) syntax_error(text_, "missing ')'");
         return n;
       }
       case Tok::LBrace: {
-        auto n = std::make_unique<Node>(Node{NodeKind::ListLit, {}, {}, {}, {}});
+        NodePtr n = node(NodeKind::ListLit);
         if (peek().kind != Tok::RBrace) {
           do {
             n->kids.push_back(expr());
@@ -352,12 +386,11 @@ class Parser {
         std::string name = t.text;
         if (peek().kind == Tok::LParen) {
           next();
-          auto n = std::make_unique<Node>(Node{NodeKind::Call, {}, name, {}, {}});
+          NodePtr n = node(NodeKind::Call, name);
           if (peek().kind != Tok::RParen) {
             while (true) {
               if (peek().kind == Tok::Comma || peek().kind == Tok::RParen) {
-                n->kids.push_back(
-                    std::make_unique<Node>(Node{NodeKind::Literal, Value(), {}, {}, {}}));
+                n->kids.push_back(literal(Value()));
               } else {
                 n->kids.push_back(expr());
               }
@@ -372,11 +405,12 @@ class Parser {
           next();
           const Token& f = next();
           if (f.kind != Tok::Name) syntax_error(text_, "field name expected after '->'");
-          if (name == "M" || name == "MEMVAR")
-            return std::make_unique<Node>(Node{NodeKind::Name, {}, "M->" + f.text, {}, {}});
-          return std::make_unique<Node>(Node{NodeKind::AliasField, {}, name, f.text, {}});
+          if (name == "M" || name == "MEMVAR") return node(NodeKind::Name, "M->" + f.text);
+          NodePtr n = node(NodeKind::AliasField, name);
+          n->field = f.text;
+          return n;
         }
-        return std::make_unique<Node>(Node{NodeKind::Name, {}, name, {}, {}});
+        return node(NodeKind::Name, name);
       }
       default:
         syntax_error(text_, "expression expected");
@@ -386,6 +420,7 @@ class Parser {
   std::string_view text_;
   std::vector<Token> toks_;
   size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -405,8 +440,8 @@ Value divide(const Value& a, const Value& b, bool modulo) {
   return modulo ? Value(std::fmod(a.number(), b.number())) : Value(a.number() / b.number());
 }
 
-Value arith(const std::string& op, const Value& a, const Value& b) {
-  if (op == "+") {
+Value arith(BinOp op, const Value& a, const Value& b) {
+  if (op == BinOp::Add) {
     if (a.is_number() && b.is_number()) return a.number() + b.number();
     if (a.is_text() && b.is_text()) return a.text() + b.text();
     if (a.is_date() && b.is_number())
@@ -415,7 +450,7 @@ Value arith(const std::string& op, const Value& a, const Value& b) {
       return Date{b.date().julian + static_cast<int32_t>(a.integer())};
     type_error(1081, "+");
   }
-  if (op == "-") {
+  if (op == BinOp::Sub) {
     if (a.is_number() && b.is_number()) return a.number() - b.number();
     if (a.is_text() && b.is_text()) {
       // The run-time's text minus: trailing blanks of the left side move to the end.
@@ -428,9 +463,36 @@ Value arith(const std::string& op, const Value& a, const Value& b) {
       return Date{a.date().julian - static_cast<int32_t>(b.integer())};
     type_error(1082, "-");
   }
-  if (!a.is_number() || !b.is_number()) type_error(op == "*" ? 1083 : op == "/" ? 1084 : 1085, op);
-  if (op == "*") return a.number() * b.number();
-  return divide(a, b, op == "%");
+  if (!a.is_number() || !b.is_number())
+    type_error(op == BinOp::Mul ? 1083 : op == BinOp::Div ? 1084 : 1085, op_text(op));
+  if (op == BinOp::Mul) return a.number() * b.number();
+  return divide(a, b, op == BinOp::Mod);
+}
+
+// One step of a chain that is not .AND. or .OR.
+Value apply(BinOp op, const Value& l, const Value& r) {
+  switch (op) {
+    case BinOp::Eq:
+      return begins_with_equal(l, r);
+    case BinOp::ExactEq:
+      return exact_equal(l, r);
+    case BinOp::Ne:
+      return !begins_with_equal(l, r);
+    case BinOp::Lt:
+      return compare(l, r) < 0;
+    case BinOp::Le:
+      return compare(l, r) <= 0;
+    case BinOp::Gt:
+      return compare(l, r) > 0;
+    case BinOp::Ge:
+      return compare(l, r) >= 0;
+    case BinOp::Contains:
+      if (!l.is_text() || !r.is_text()) type_error(1109, "$");
+      // As AT(): the empty text is contained nowhere.
+      return at(l.text(), r.text()) != 0;
+    default:
+      return arith(op, l, r);
+  }
 }
 
 const Value& operand(const Node& n, Value& scratch);
@@ -473,41 +535,26 @@ Value evaluate(const Node& n) {
       return n.name == "-" ? Value(-v.number()) : v;
     }
     case NodeKind::Binary: {
-      const std::string& op = n.name;
-      if (n.op == BinOp::And || n.op == BinOp::Or) {
-        Value l = evaluate(*n.kids[0]);
-        if (!l.is_logical()) type_error(n.op == BinOp::And ? 1078 : 1079, op);
-        if (n.op == BinOp::And && !l.logical()) return false;
-        if (n.op == BinOp::Or && l.logical()) return true;
-        Value r = evaluate(*n.kids[1]);
-        if (!r.is_logical()) type_error(n.op == BinOp::And ? 1078 : 1079, op);
-        return r.logical();
+      if (n.ops[0] == BinOp::And || n.ops[0] == BinOp::Or) {
+        // A chain of one of them: the first operand that decides ends it.
+        const bool is_and = n.ops[0] == BinOp::And;
+        for (const NodePtr& k : n.kids) {
+          Value v = evaluate(*k);
+          if (!v.is_logical()) type_error(is_and ? 1078 : 1079, is_and ? "AND" : "OR");
+          if (v.logical() != is_and) return v;
+        }
+        return is_and;
       }
-      Value left_value, right_value;
-      const Value& l = operand(*n.kids[0], left_value);
-      const Value& r = operand(*n.kids[1], right_value);
-      switch (n.op) {
-        case BinOp::Eq:
-          return begins_with_equal(l, r);
-        case BinOp::ExactEq:
-          return exact_equal(l, r);
-        case BinOp::Ne:
-          return !begins_with_equal(l, r);
-        case BinOp::Lt:
-          return compare(l, r) < 0;
-        case BinOp::Le:
-          return compare(l, r) <= 0;
-        case BinOp::Gt:
-          return compare(l, r) > 0;
-        case BinOp::Ge:
-          return compare(l, r) >= 0;
-        case BinOp::Contains:
-          if (!l.is_text() || !r.is_text()) type_error(1109, "$");
-          // As AT(): the empty text is contained nowhere.
-          return at(l.text(), r.text()) != 0;
-        default:
-          return arith(op, l, r);
+      Value so_far;
+      const Value* l = &operand(*n.kids[0], so_far);
+      for (size_t i = 0; i < n.ops.size(); ++i) {
+        Value right_value;
+        const Value& r = operand(*n.kids[i + 1], right_value);
+        Value result = apply(n.ops[i], *l, r);
+        so_far = std::move(result);
+        l = &so_far;
       }
+      return so_far;
     }
   }
   return {};

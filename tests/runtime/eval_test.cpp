@@ -1,5 +1,7 @@
 #include "platform/runtime/eval.h"
 
+#include <string>
+
 #include "platform/runtime/routines.h"
 #include "platform/runtime/settings.h"
 #include "runtime_fixture.h"
@@ -125,6 +127,55 @@ TEST_F(EvalTest, RefusedTextsRaiseAClearError) {
   };
   for (const Refused& c : cases)
     EXPECT_EQ(error_code_of([&] { rt::eval(c.text); }), c.gen_code) << c.text;
+}
+
+// Nesting beyond the evaluator's limit is refused with a syntax error before anything is
+// evaluated; below it (and for flat chains of any length) the text evaluates. Depths of a
+// thousand and more overflowed the stack before there was a limit.
+TEST_F(EvalTest, DeepNestingIsRefusedAndFlatChainsOfAnyLengthEvaluate) {
+  auto repeat = [](std::string_view piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  struct Deep {
+    const char* open;
+    const char* inner;
+    const char* close;
+    const char* result_at_60;  // as describe() writes it
+  };
+  const Deep cases[] = {
+      {"(", "1", ")", "N:1"},        {".NOT. ", ".T.", "", "L:T"}, {"!", ".F.", "", "L:F"},
+      {"-", "1", "", "N:1"},         {"+", "1", "", "N:1"},        {"{", "1", "}", "A:1"},
+      {"ADD(1, ", "0", ")", "N:60"}, {"(- ", "1", ")", "N:1"},     {"{2, ", "1", "}", "A:2"},
+  };
+  auto nested = [&](const Deep& c, int n) {
+    return repeat(c.open, n) + c.inner + repeat(c.close, n);
+  };
+  for (const Deep& c : cases) {
+    EXPECT_EQ(describe(rt::eval(nested(c, 60))), c.result_at_60) << c.open;
+    for (int depth : {1000, 10000, 100000}) {
+      try {
+        rt::eval(nested(c, depth));
+        ADD_FAILURE() << c.open << " nested " << depth << " deep evaluated";
+      } catch (const rt::ErrorThrown& e) {
+        EXPECT_EQ(e.error.gen_code, rt::kErrSyntax) << c.open;
+        EXPECT_NE(e.error.operation.find("nested more than"), std::string::npos) << c.open;
+      }
+    }
+  }
+  // Flat chains: one level, whatever their length.
+  constexpr int kTerms = 100000;
+  EXPECT_EQ(describe(rt::eval("1" + repeat("+1", kTerms - 1))), "N:100000");
+  EXPECT_EQ(describe(rt::eval("0" + repeat("-1", kTerms - 1) + "*2")), "N:-100000");
+  EXPECT_EQ(describe(rt::eval(".T." + repeat(" .AND. .T.", 2000))), "L:T");
+  EXPECT_EQ(describe(rt::eval(".F." + repeat(" .OR. .F.", 2000) + " .OR. N = 4")), "L:T");
+  EXPECT_EQ(describe(rt::eval(".T." + repeat(" .AND. .T.", 2000) + " .AND. .F.")), "L:F");
+  EXPECT_EQ(describe(rt::eval("(" + repeat("(2-1)*", kTerms) + "7)")), "N:7");
+  // A chain stops at the first operand that decides it, and checks the ones it reaches.
+  EXPECT_EQ(describe(rt::eval(".T. .AND. .F. .AND. NOSUCH()")), "L:F");
+  EXPECT_EQ(error_code_of([] { rt::eval(".T. .AND. .T. .AND. 1"); }), rt::kErrArg);
+  EXPECT_EQ(error_code_of([] { rt::eval("1 + 2 + 'a'"); }), rt::kErrArg);
 }
 
 TEST_F(EvalTest, SyntaxErrorNamesTheText) {
