@@ -5,7 +5,9 @@
 // - QZ_DAAE per element of a domain of 20,000 against 2,000 (target: at most 1.5), each after
 //   the core's own cache was flushed, so that neither size finds the electrons its set-up just
 //   made waiting there (2,000 of them fit, 20,000 do not) and the ratio shows the operation;
-// - QZ_PUSH then QZ_POP per element for 100,000 against 1,000 (target: at most 2).
+// - QZ_PUSH then QZ_POP per element for 100,000 against 1,000 (target: at most 2);
+// - a drain of a stack of 20,000 from its front (QZ_FRONT) against one from its top (QZ_POP)
+//   (target: at most 50): each front element taken renumbers all the others, a pop none.
 // Each figure is the best of several rounds, rounds of both sizes interleaved.
 
 #include <benchmark/benchmark.h>
@@ -147,7 +149,8 @@ void BM_DaaePerElement(benchmark::State& state) {
 }
 BENCHMARK(BM_DaaePerElement)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double push_pop_cost_per_element(int elements) {
+// A fresh server with the empty subshell STACK:K:S selected, where pushes go.
+void stack_subshell() {
   fresh_server();
   qz::QZ_NEWATOM("STACK");
   qz::QZ_NEWSHELL("K");
@@ -155,6 +158,10 @@ double push_pop_cost_per_element(int elements) {
   qz::QZ_SELECT(1, "STACK");
   qz::QZ_SELECT(2, "K");
   qz::QZ_SELECT(3, "S");
+}
+
+double push_pop_cost_per_element(int elements) {
+  stack_subshell();
   const Clock::time_point start = Clock::now();
   for (int e = 0; e < elements; ++e) qz::QZ_PUSH(e);
   for (int e = 0; e < elements; ++e) benchmark::DoNotOptimize(qz::QZ_POP());
@@ -166,6 +173,30 @@ void BM_PushThenPopPerElement(benchmark::State& state) {
     report_per_element(state, push_pop_cost_per_element, kFewPushes, kManyPushes);  // target: 2
 }
 BENCHMARK(BM_PushThenPopPerElement)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kDrained = 20000;
+
+// A stack of 20,000 pushed into a fresh subshell, then drained by `take`: the drain's time.
+double drain_cost(rt::Value (*take)()) {
+  stack_subshell();
+  for (int e = 0; e < kDrained; ++e) qz::QZ_PUSH(e);
+  const Clock::time_point start = Clock::now();
+  for (int e = 0; e < kDrained; ++e) benchmark::DoNotOptimize(take());
+  const double cost = nanoseconds_since(start);
+  if (!qz::element_tables().QZ_VARS.empty()) return 1e300;  // the drain missed elements
+  return cost;
+}
+
+void BM_FrontDrainAgainstPopDrain(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto [pop, front] = qz_bench::best_of_interleaved_rounds(
+        kRounds, [] { return drain_cost(qz::QZ_POP); }, [] { return drain_cost(qz::QZ_FRONT); });
+    state.counters["pop_drain_ms_20000"] = pop / 1e6;
+    state.counters["front_drain_ms_20000"] = front / 1e6;
+    state.counters["ratio"] = front / pop;  // target: at most 50
+  }
+}
+BENCHMARK(BM_FrontDrainAgainstPopDrain)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

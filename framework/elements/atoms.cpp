@@ -4,6 +4,7 @@
 #include "framework/core/seams.h"
 #include "framework/core/state.h"
 #include "framework/core/trace_screen.h"
+#include "framework/elements/domain.h"
 #include "framework/elements/vessels.h"
 
 namespace qz {
@@ -167,7 +168,7 @@ size_t QZ_CNELE(std::string_view name, const rt::Value& type) {
       make_electron(find_selected_subshell(NameWay::StartsWith), type, name, kNoValue);
   if (index == 0) return 0;
   SystemMemoryRecord& m = framework_state().QZ_SYSMEM;
-  rt::append(m.domain, static_cast<double>(index));
+  append_to_domain(index);
   m.cursor = static_cast<int64_t>(rt::length(m.domain));
   return index;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "framework/core/state.h"
@@ -23,10 +24,52 @@ SystemMemoryRecord& memory() {
   return framework_state().QZ_SYSMEM;
 }
 
-rt::List& domain_list() {
+const rt::ListRef& domain_ref() {
   SystemMemoryRecord& m = memory();
   if (!m.domain.is_list()) m.domain = rt::make_list();
-  return *m.domain.list();
+  return m.domain.list();
+}
+
+rt::List& domain_list() {
+  return *domain_ref();
+}
+
+// What is known of the domain without reading it. While the domain is a list this store made and
+// holds alone, and its entries are the numbers first, first + 1, ... (a stack built by pushes), a
+// removal knows which entries it renumbers without walking them. The run names its list through
+// a weak handle, so that another list made at the same address is never taken for it; any list
+// it does not describe, or one that someone else holds as well, is walked.
+struct DomainRun {
+  std::weak_ptr<rt::List> list;
+  double first = 1;
+  size_t length = 0;
+};
+
+struct DomainTables {
+  DomainRun run;
+};
+
+DomainRun& run() {
+  return framework_state().tables<DomainTables>().run;
+}
+
+bool run_describes(const rt::ListRef& d) {
+  const DomainRun& r = run();
+  return d && !r.list.owner_before(d) && !d.owner_before(r.list) && !r.list.expired() &&
+         d.use_count() == 1 && d->size() == r.length;
+}
+
+// Every entry greater than `e` drops by one, so that the domain keeps naming the same electrons;
+// an entry naming `e` itself becomes 0, which names no electron.
+void renumber_after_removal(rt::List& d, double e) {
+  for (rt::Value& entry : d) {
+    if (!entry.is_number()) continue;
+    const double n = entry.number();
+    if (n == e)
+      entry = 0;
+    else if (n > e)
+      entry = n - 1;
+  }
 }
 
 // The electron index an entry names: a whole number from 1 to `table_size`, else 0.
@@ -53,6 +96,7 @@ size_t current_electron() {
 void new_domain() {
   memory().domain = rt::make_list();
   memory().cursor = 0;
+  run() = {memory().domain.list(), 1, 0};
 }
 
 // The list held by the variable slot 6 names; null when none is open or it holds no list.
@@ -84,16 +128,33 @@ void load_into_variable(std::string_view name, const rt::Value& value) {
 }
 
 void remove_electron(size_t e) {
-  ElectronTable& table = element_tables().QZ_VARS;
-  const size_t length_before = table.size();
-  table.remove(e);
-  // Nothing lies above the table's last electron, which is what a stack pops.
-  if (e == length_before) return;
-  for (rt::Value& entry : domain_list()) {
-    const size_t named = electron_index(entry, length_before);
-    if (named > e) entry = entry.number() - 1;
-    if (named == e) entry = 0;  // the removed electron itself: no electron now
+  element_tables().QZ_VARS.remove(e);
+  const rt::ListRef& d = domain_ref();
+  const double removed = static_cast<double>(e);
+  if (run_describes(d)) {
+    DomainRun& r = run();
+    if (r.length == 0 || removed > r.first + static_cast<double>(r.length) - 1) return;
+    if (removed < r.first) {
+      renumber_after_removal(*d, removed);
+      r.first -= 1;  // still a run, one lower
+      return;
+    }
+    r.list.reset();  // an entry inside the run becomes 0
   }
+  renumber_after_removal(*d, removed);
+}
+
+void append_to_domain(size_t e) {
+  const rt::ListRef& d = domain_ref();
+  const double entry = static_cast<double>(e);
+  DomainRun& r = run();
+  // An empty list held by no one else starts a run whoever made it.
+  if (!run_describes(d) && d->empty() && d.use_count() == 1) r = {d, entry, 0};
+  if (run_describes(d) && entry == r.first + static_cast<double>(r.length))
+    ++r.length;
+  else
+    r.list.reset();
+  d->emplace_back(entry);
 }
 
 bool is_variable_name(std::string_view name) {
@@ -128,21 +189,31 @@ void QZ_LOADSUBSHELL() {
   }
   memory().domain = rt::make_list(std::move(entries));
   memory().cursor = electrons.empty() ? 0 : 1;
+  run().list.reset();
 }
 
 void QZ_UPLOADSUBSHELL() {
   const SubshellIds ids = find_selected_subshell(NameWay::StartsWith);
   new_domain();
-  const std::vector<size_t> electrons =
-      element_tables().QZ_VARS.of_subshell(framework_state().active_index(), ids);
-  for (size_t i : electrons) {
-    // A field read may raise an error whose handler runs anything: read the table afresh.
-    if (i > element_tables().QZ_VARS.size()) break;
+  // A field read may raise an error whose handler runs anything, removing electrons too: each
+  // electron is found again by its serial before it is read and before its value is written, so
+  // a value goes into the electron it was read for, or nowhere once that one is gone.
+  std::vector<uint64_t> serials;
+  {
+    const ElectronTable& table = element_tables().QZ_VARS;
+    for (size_t i : table.of_subshell(framework_state().active_index(), ids))
+      serials.push_back(table.serial(i));
+  }
+  for (uint64_t serial : serials) {
+    size_t i = element_tables().QZ_VARS.index_of(serial);
+    if (i == 0) continue;
     const ElectronRecord& e = element_tables().QZ_VARS[i];
     if (!e.is_variable() || !is_variable_name(e.name)) continue;
     rt::Value value;
     const std::string name = e.name;
-    if (read_by_name(name, value)) element_tables().QZ_VARS.value(i) = std::move(value);
+    if (!read_by_name(name, value)) continue;
+    i = element_tables().QZ_VARS.index_of(serial);
+    if (i != 0) element_tables().QZ_VARS.value(i) = std::move(value);
   }
 }
 
@@ -198,11 +269,21 @@ void QZ_GTPE() {
 void QZ_DAE() {
   const size_t p = current_position();
   if (p == 0) return;
-  rt::List& d = domain_list();
+  const rt::ListRef& list = domain_ref();
+  rt::List& d = *list;
   const size_t e = electron_index(d[p - 1], element_tables().QZ_VARS.size());
+  memory().cursor = static_cast<int64_t>(p) - 1;
+  if (e != 0 && run_describes(list)) {
+    // Taking entry p out of first, first + 1, ... and lowering the ones above it by one leaves
+    // first, first + 1, ... one shorter: the list loses its last entry, whichever p was.
+    element_tables().QZ_VARS.remove(e);
+    d.pop_back();
+    --run().length;
+    return;
+  }
+  run().list.reset();  // whatever it described, the list is now walked
   d.erase(d.begin() + static_cast<ptrdiff_t>(p) - 1);
   if (e != 0) remove_electron(e);
-  memory().cursor = static_cast<int64_t>(p) - 1;
 }
 
 void QZ_DAAE() {
@@ -240,6 +321,7 @@ void QZ_SETDOMAIN(const rt::Value& list) {
   // That very list, shared with the caller; anything but a list gives an empty domain.
   memory().domain = list.is_list() ? list : rt::make_list();
   memory().cursor = 0;
+  run().list.reset();
 }
 
 void QZ_CLOSEDOMAIN() {

@@ -14,6 +14,8 @@
 //   reads each by name resolution only (a field of the current work area, else the variable) and
 //   keeps the electron's value when neither exists. Names that are no variable names are skipped.
 // - Removing an electron (QZ_DAE) renumbers the domain only; element lists keep their numbers.
+//   A domain of consecutive entries that only this store holds (the element stack) is renumbered
+//   without walking it, so that taking its first element costs no more than its last.
 #pragma once
 
 #include <string_view>
@@ -51,8 +53,11 @@ bool read_by_name(std::string_view name, rt::Value& out);
 // else a new public of that name.
 void load_into_variable(std::string_view name, const rt::Value& value);
 // Removes electron `e` (1 <= e <= the table's length) and renumbers the domain so that it keeps
-// naming the same electrons; entries that named `e` itself become 0.
+// naming the same electrons: every entry greater than `e` (beyond the table or a fraction as
+// well) drops by one, and entries that named `e` itself become 0, whichever electron it was.
 void remove_electron(size_t e);
+// Appends electron index `e` to the domain (what QZ_CNELE adds).
+void append_to_domain(size_t e);
 
 // True for a name a variable can have: a letter or "_", then letters, digits and "_" (blanks
 // around it aside).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "framework/core/state.h"
 #include "platform/runtime/text.h"
@@ -90,6 +92,24 @@ std::optional<ElectronTable::Key> ElectronTable::key_of(const ElectronRecord& e)
   return Key{e.server, e.atom_id.value(), e.shell_id.value(), e.subshell_id.value()};
 }
 
+ElectronTable::~ElectronTable() {
+  for (ElectronRecord* r : records_) delete r;
+}
+
+ElectronTable::ElectronTable(ElectronTable&& other) noexcept
+    : records_(std::exchange(other.records_, {})),
+      serials_(std::exchange(other.serials_, {})),
+      by_subshell_(std::exchange(other.by_subshell_, {})) {}
+
+ElectronTable& ElectronTable::operator=(ElectronTable&& other) noexcept {
+  if (this == &other) return *this;
+  for (ElectronRecord* r : records_) delete r;
+  records_ = std::exchange(other.records_, {});
+  serials_ = std::exchange(other.serials_, {});
+  by_subshell_ = std::exchange(other.by_subshell_, {});
+  return *this;
+}
+
 size_t ElectronTable::index_of_serial(uint64_t serial) const {
   // Serials rise with the index and no index exceeds its serial; while nothing was removed
   // before it, an electron's index is its serial.
@@ -100,16 +120,24 @@ size_t ElectronTable::index_of_serial(uint64_t serial) const {
   return static_cast<size_t>(it - serials_.begin()) + 1;
 }
 
+size_t ElectronTable::index_of(uint64_t serial) const {
+  if (serial == 0) return 0;
+  const size_t index = index_of_serial(serial);
+  return index <= serials_.size() && serials_[index - 1] == serial ? index : 0;
+}
+
 size_t ElectronTable::append(ElectronRecord record) {
   const uint64_t serial = serials_.empty() ? 1 : serials_.back() + 1;
-  if (auto key = key_of(record)) by_subshell_[*key].push_back(serial);
-  records_.push_back(std::move(record));
+  auto owned = std::make_unique<ElectronRecord>(std::move(record));
+  if (auto key = key_of(*owned)) by_subshell_[*key].push_back(serial);
+  records_.push_back(owned.get());
+  owned.release();
   serials_.push_back(serial);
   return records_.size();
 }
 
 void ElectronTable::unlist(size_t index) {
-  auto key = key_of(records_[index - 1]);
+  auto key = key_of(*records_[index - 1]);
   if (!key) return;
   auto it = by_subshell_.find(*key);
   std::vector<uint64_t>& serials = it->second;
@@ -123,6 +151,7 @@ void ElectronTable::unlist(size_t index) {
 
 void ElectronTable::remove(size_t index) {
   unlist(index);
+  delete records_[index - 1];
   records_.erase(records_.begin() + static_cast<ptrdiff_t>(index) - 1);
   serials_.erase(serials_.begin() + static_cast<ptrdiff_t>(index) - 1);
 }
@@ -139,7 +168,7 @@ void ElectronTable::remove_all(const std::vector<size_t>& indexes) {
   std::vector<uint64_t>* last_gone = nullptr;
   for (size_t i = from; i <= records_.size(); ++i) {
     if (!removed[i - from]) continue;
-    const std::optional<Key> key = key_of(records_[i - 1]);
+    const std::optional<Key> key = key_of(*records_[i - 1]);
     if (!key) continue;
     if (key != last_key) {
       last_key = key;
@@ -160,9 +189,12 @@ void ElectronTable::remove_all(const std::vector<size_t>& indexes) {
   }
   size_t kept = from - 1;
   for (size_t i = from; i <= records_.size(); ++i) {
-    if (removed[i - from]) continue;
+    if (removed[i - from]) {
+      delete records_[i - 1];
+      continue;
+    }
     if (kept != i - 1) {
-      records_[kept] = std::move(records_[i - 1]);
+      records_[kept] = records_[i - 1];
       serials_[kept] = serials_[i - 1];
     }
     ++kept;
@@ -173,7 +205,7 @@ void ElectronTable::remove_all(const std::vector<size_t>& indexes) {
 
 void ElectronTable::move_to(size_t index, const SubshellIds& to) {
   unlist(index);
-  ElectronRecord& e = records_[index - 1];
+  ElectronRecord& e = *records_[index - 1];
   e.atom_id = to.atom;
   e.shell_id = to.shell;
   e.subshell_id = to.subshell;

@@ -12,6 +12,9 @@
 //   same record a scan from the first entry would give.
 // - ElectronTable::append/remove/remove_all/move_to are the only ways an electron's place or
 //   parents change; name, type and value may be set freely (set_name, set_type, value()).
+// - The electron table holds its records through handles, so that a removal moves handles, not
+//   records: taking the first of many electrons costs what moving a pointer per later electron
+//   costs.
 #pragma once
 
 #include <array>
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -166,14 +170,25 @@ struct SubshellIds {
 // QZ_VARS with its index of electrons by subshell. Electron indexes are 1-based positions.
 class ElectronTable {
  public:
+  ElectronTable() = default;
+  ~ElectronTable();
+  ElectronTable(const ElectronTable&) = delete;
+  ElectronTable& operator=(const ElectronTable&) = delete;
+  ElectronTable(ElectronTable&& other) noexcept;
+  ElectronTable& operator=(ElectronTable&& other) noexcept;
+
   size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
   // 1 <= index <= size(); any other index throws std::out_of_range.
-  const ElectronRecord& operator[](size_t index) const { return records_.at(index - 1); }
-  const std::vector<ElectronRecord>& records() const { return records_; }
-  rt::Value& value(size_t index) { return records_.at(index - 1).value; }
-  void set_name(size_t index, std::string name) { records_.at(index - 1).name = std::move(name); }
-  void set_type(size_t index, rt::Value type) { records_.at(index - 1).type = std::move(type); }
+  const ElectronRecord& operator[](size_t index) const { return *records_.at(index - 1); }
+  // The records in table order.
+  auto records() const {
+    return records_ |
+           std::views::transform([](const ElectronRecord* r) -> const ElectronRecord& { return *r; });
+  }
+  rt::Value& value(size_t index) { return records_.at(index - 1)->value; }
+  void set_name(size_t index, std::string name) { records_.at(index - 1)->name = std::move(name); }
+  void set_type(size_t index, rt::Value type) { records_.at(index - 1)->type = std::move(type); }
 
   // Appends at the end and returns the new electron's index (the new size).
   size_t append(ElectronRecord record);
@@ -184,6 +199,11 @@ class ElectronTable {
   void remove_all(const std::vector<size_t>& indexes);
   // Puts the electron under other parents; its place in the table stays.
   void move_to(size_t index, const SubshellIds& to);
+
+  // A name of the electron at `index` that stays with it while its index shifts and is given to
+  // no other electron of this table; index_of() finds the electron again by it, 0 once it is gone.
+  uint64_t serial(size_t index) const { return serials_.at(index - 1); }
+  size_t index_of(uint64_t serial) const;
 
   // The indexes, in table order, of the electrons of `server` carrying the three ids.
   std::vector<size_t> of_subshell(int64_t server, const SubshellIds& ids) const;
@@ -204,7 +224,8 @@ class ElectronTable {
   size_t index_of_serial(uint64_t serial) const;
   void unlist(size_t index);
 
-  std::vector<ElectronRecord> records_;
+  // Owned plain pointers: a removal moves them as the bytes they are.
+  std::vector<ElectronRecord*> records_;
   // A serial per record, rising in table order: it names an electron while its index shifts.
   std::vector<uint64_t> serials_;
   std::unordered_map<Key, std::vector<uint64_t>, KeyHash> by_subshell_;  // sorted serials

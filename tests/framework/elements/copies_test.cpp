@@ -1,5 +1,6 @@
 #include "framework/elements/copies.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,73 @@ TEST_F(StackTest, PopTakesTheLastPushedAndFrontTheFirst) {
   EXPECT_EQ(qz::QZ_FRONT().number(), 3);
   EXPECT_EQ(qz::QZ_FRONT().text(), "");
   EXPECT_EQ(s().QZ_SERVERS[0].electron_counter, 6);
+}
+
+// A stack that only the store holds is renumbered without being walked. The same steps on a
+// domain of the same entries that a caller holds, which is walked, must leave the same domain,
+// cursor and table after each step.
+TEST_F(StackTest, AStackRenumbersAsAWalkedDomainOfTheSameEntries) {
+  auto trace = [this](bool walked) {
+    qz::QZ_ON();
+    qz::QZ_NEWSERVER("Server1", "Slave", "000");
+    data_mode();
+    qz::QZ_NEWATOM("A");
+    qz::QZ_NEWSHELL("S");
+    qz::QZ_NEWSUBSHELL("P");
+    select("A", "S", "P");
+    qz::QZ_NEWVAR("BEFORE1", 1, "b1");
+    qz::QZ_NEWVAR("BEFORE2", 1, "b2");
+    qz::QZ_CLOSEDOMAIN();
+    for (int v = 10; v <= 60; v += 10) qz::QZ_PUSH(v);
+    qz::QZ_NEWVAR("AFTER", 1, "a");
+    rt::Value held;
+    if (walked) {
+      held = rt::make_list(*mem().domain.list());
+      qz::QZ_SETDOMAIN(held);
+      qz::QZ_GTLE();
+    }
+    std::vector<std::string> lines;
+    auto number = [](double d) {
+      std::ostringstream out;
+      out << d;
+      return out.str();
+    };
+    auto line = [&](const char* step, const rt::Value& got) {
+      std::string text = std::string(step) + ": " + number(got.number()) + " domain";
+      for (double d : domain()) text += " " + number(d);
+      text += " cursor " + std::to_string(mem().cursor) + " table";
+      for (const std::string& name : electron_names()) text += " " + name;
+      lines.push_back(text);
+    };
+    auto removed = [](size_t e) {
+      qz::remove_electron(e);
+      return rt::Value();
+    };
+    line("front", qz::QZ_FRONT());
+    line("remove the electron after the stack", removed(t().QZ_VARS.size()));
+    line("remove an electron before the stack", removed(1));
+    qz::QZ_GTFE();
+    qz::QZ_GTNE();
+    qz::QZ_DAE();
+    line("delete the second", {});
+    line("pop", qz::QZ_POP());
+    qz::QZ_PUSH(70);
+    line("push", {});
+    line("front", qz::QZ_FRONT());
+    line("remove the top's electron", removed(static_cast<size_t>(domain().back())));
+    line("front", qz::QZ_FRONT());
+    line("pop", qz::QZ_POP());
+    line("front of an empty stack", qz::QZ_FRONT());
+    return lines;
+  };
+  const std::vector<std::string> store_only = trace(false);
+  EXPECT_EQ(store_only, trace(true));
+  ASSERT_FALSE(store_only.empty());
+  // Electrons BEFORE1, BEFORE2, the six pushed ones 3 to 8 and AFTER: the first pushed goes, and
+  // the other five come one lower.
+  EXPECT_EQ(store_only.front(),
+            "front: 10 domain 3 4 5 6 7 cursor 0 table BEFORE1 BEFORE2 ANY_NAME ANY_NAME ANY_NAME "
+            "ANY_NAME ANY_NAME AFTER");
 }
 
 TEST_F(StackTest, AStackElementIsADataBlockOfTheSelectedSubshell) {

@@ -181,6 +181,74 @@ TEST_F(DomainTest, StoreReadsTheTableAfreshAfterEachNameRead) {
   EXPECT_EQ(t().QZ_VARS[1].value.text(), "stored");
 }
 
+// A field read that runs code removing one electron when it reads a given name, as a handler
+// that deletes elements might; every name reads as its variable.
+class RemovingField : public rt::FieldResolver {
+ public:
+  RemovingField(std::string read, std::string removed)
+      : read_(std::move(read)), removed_(std::move(removed)) {}
+  bool current_field(std::string_view name, rt::Value&) override {
+    if (rt::upper(rt::trim(name)) != read_) return false;
+    const qz::ElectronTable& table = qz::element_tables().QZ_VARS;
+    for (size_t i = 1; i <= table.size(); ++i)
+      if (table[i].name == removed_) {
+        qz::remove_electron(i);
+        break;
+      }
+    return false;
+  }
+  rt::Value alias_field(std::string_view, std::string_view) override { return {}; }
+
+ private:
+  std::string read_, removed_;
+};
+
+// Each value goes into the electron it was read for, wherever a removal made during a read moved
+// it, and nowhere once that electron is gone; no electron of another subshell takes one.
+TEST_F(DomainTest, StoreWritesEachValueIntoTheElectronItWasReadFor) {
+  struct Case {
+    const char* what;
+    const char* read;
+    const char* removed;
+    std::map<std::string, std::string> after;  // electron name: value
+  };
+  const Case kCases[] = {
+      {"an earlier electron of another subshell", "X1", "Z",
+       {{"X1", "x1 read"}, {"X2", "x2 read"}, {"Y", "Y-value"}}},
+      {"an earlier electron of the subshell", "X2", "X1",
+       {{"X2", "x2 read"}, {"Y", "Y-value"}, {"Z", "Z-value"}}},
+      {"the electron being read", "X1", "X1",
+       {{"X2", "x2 read"}, {"Y", "Y-value"}, {"Z", "Z-value"}}},
+      {"a later electron of the subshell", "X1", "X2",
+       {{"X1", "x1 read"}, {"Y", "Y-value"}, {"Z", "Z-value"}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    qz::QZ_ON();
+    qz::QZ_NEWSERVER("Server1", "Slave", "000");
+    data_mode();
+    define("A", "K", "OTHER", {"Z"});
+    qz::QZ_NEWSUBSHELL("S");
+    qz::QZ_NEWVAR("X1", 1, "X1-value");
+    qz::QZ_NEWVAR("X2", 1, "X2-value");
+    qz::QZ_NEWSUBSHELL("T");
+    qz::QZ_NEWVAR("Y", 1, "Y-value");
+    select("A", "K", "S");
+    rt::public_var("X1") = "x1 read";
+    rt::public_var("X2") = "x2 read";
+    rt::public_var("Y") = "y read";
+    rt::public_var("Z") = "z read";
+    RemovingField field(c.read, c.removed);
+    rt::FieldResolver* const before = rt::field_resolver();
+    rt::set_field_resolver(&field);
+    qz::QZ_UPLOADSUBSHELL();
+    rt::set_field_resolver(before);
+    std::map<std::string, std::string> after;
+    for (const qz::ElectronRecord& e : t().QZ_VARS.records()) after[e.name] = e.value.text();
+    EXPECT_EQ(after, c.after);
+  }
+}
+
 TEST_F(DomainTest, LoadOfASelectionThatFindsNothingGivesAnEmptyDomain) {
   electrons(2);
   set_domain({1, 2}, 2);
@@ -279,24 +347,54 @@ TEST_F(DomainTest, DaeRemovesTheCurrentElectronAndRenumbersTheDomainOnly) {
   EXPECT_EQ(qz::QZ_ENAME().text(), "E9");
 }
 
-TEST_F(DomainTest, DaeLeavesEntriesThatNameNoElectronAlone) {
-  electrons(5);
-  set_domain({"x", 0, 4, 99, 2.5, 5, 2}, 7);
-  qz::QZ_DAE();  // electron 2
-  ASSERT_EQ(rt::length(mem().domain), 6u);
-  EXPECT_EQ(rt::slot(mem().domain, 1).text(), "x");
-  EXPECT_EQ(domain(), (std::vector<double>{0, 0, 3, 99, 2.5, 4}));
-  set_domain({0, 77}, 2);
-  qz::QZ_DAE();  // removes the entry only
-  EXPECT_EQ(t().QZ_VARS.size(), 4u);
-  EXPECT_EQ(domain(), std::vector<double>{0});
-  EXPECT_EQ(mem().cursor, 1);
-  set_domain({1}, 0);
-  qz::QZ_DAE();  // no current element: nothing
-  set_domain({1}, 3);
+// Every entry above the removed index drops by one, those beyond the table and fractions too;
+// an entry naming the removed electron becomes 0, also when it was the table's last.
+TEST_F(DomainTest, DaeRenumbersEveryEntryAboveTheRemovedIndex) {
+  struct Case {
+    const char* what;
+    int electrons;
+    std::vector<rt::Value> entries;
+    int64_t cursor;
+    std::vector<double> after;  // entries as numbers; a text reads 0
+    int64_t cursor_after;
+    size_t table_after;
+  };
+  const Case kCases[] = {
+      {"beyond the table and fractions", 5, {"x", 0, 4, 99, 2.5, 5, 2}, 7,
+       {0, 0, 3, 98, 1.5, 4}, 6, 4},
+      {"repeats of the removed index", 4, {2, 3, 2, 1}, 1, {2, 0, 1}, 0, 3},
+      {"the table's last electron", 3, {3, 1, 3, 4, 3.5}, 1, {1, 0, 3, 2.5}, 0, 2},
+      {"an entry naming no electron", 5, {0, 77}, 2, {0}, 1, 5},
+      {"an entry beyond the table", 5, {6, 9}, 1, {9}, 0, 5},
+      {"no current element", 5, {1}, 0, {1}, 0, 5},
+      {"the cursor past the list", 5, {1}, 3, {1}, 3, 5},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    qz::QZ_ON();
+    qz::QZ_NEWSERVER("Server1", "Slave", "000");
+    data_mode();
+    electrons(c.electrons);
+    set_domain(c.entries, c.cursor);
+    qz::QZ_DAE();
+    EXPECT_EQ(domain(), c.after);
+    EXPECT_EQ(mem().cursor, c.cursor_after);
+    EXPECT_EQ(t().QZ_VARS.size(), c.table_after);
+  }
+}
+
+// The entry that named the removed last electron does not come to name the next one made there.
+TEST_F(DomainTest, AnEntryOfTheRemovedLastElectronNamesNoNewOne) {
+  electrons(3);
+  rt::Value list = rt::make_list({3, 2, 3});
+  qz::QZ_SETDOMAIN(list);
+  qz::QZ_GTFE();
   qz::QZ_DAE();
-  EXPECT_EQ(domain(), std::vector<double>{1});
-  EXPECT_EQ(t().QZ_VARS.size(), 4u);
+  qz::QZ_NEWVAR("E9", 1, "new");
+  EXPECT_EQ(domain(), (std::vector<double>{2, 0}));
+  qz::QZ_GTLE();
+  EXPECT_EQ(qz::QZ_ENAME().text(), "");
+  EXPECT_EQ(t().QZ_VARS[3].name, "E9");
 }
 
 TEST_F(DomainTest, AnIdOfADeletedElectronIsNeverGivenAgain) {
