@@ -51,36 +51,40 @@ std::string self_object_name(const ServerRecord* server) {
 // The chain from the object's class up to its last ancestor. Every scan of the class table
 // takes each class that bears the current parent name, and that class's parent becomes the
 // current name for the rest of the scan, so a parent may stand before or after its child. A
-// class already in the chain ends it, complete: a class that is its own ancestor would
-// otherwise be taken for ever. An object whose class was removed has an empty chain.
+// scan takes the same classes whenever it starts from the same name, so the chain is complete
+// once a scan would start again from a name one already started from: classes that are each
+// other's ancestors would otherwise be taken for ever. Until then a class may be taken again,
+// and a later class of the same name still is. An object whose class was removed has an empty
+// chain.
 std::vector<ChainMember> class_chain(int64_t server, const ObjectRecord& object) {
   const std::vector<ClassRecord>& classes = object_tables().QZ_CLASSES;
-  std::vector<size_t> taken;  // positions in QZ_CLASSES, in chain order
-  for (size_t i = 0; i < classes.size() && taken.empty(); ++i)
-    if (classes[i].server == server && classes[i].id == object.class_id) taken.push_back(i);
-  auto members = [&] {
-    std::vector<ChainMember> chain;
-    for (size_t i : taken)
-      chain.push_back({classes[i].attribute_location, classes[i].method_location});
-    return chain;
-  };
-  if (taken.empty()) return {};
+  std::vector<ChainMember> chain;
+  const ClassRecord* first = nullptr;
+  for (const ClassRecord& c : classes)
+    if (c.server == server && c.id == object.class_id) {
+      first = &c;
+      break;
+    }
+  if (!first) return chain;
+  chain.push_back({first->attribute_location, first->method_location});
 
-  std::string parent = classes[taken.front()].parent_name;
+  std::vector<std::string> started_from;  // trimmed and upper-cased
+  std::string parent = first->parent_name;
   while (!rt::trim(parent).empty()) {
+    std::string start = rt::upper(rt::trim(parent));
+    if (std::find(started_from.begin(), started_from.end(), start) != started_from.end()) break;
+    started_from.push_back(std::move(start));
     bool appended = false;
-    for (size_t i = 0; i < classes.size(); ++i) {
-      const ClassRecord& c = classes[i];
+    for (const ClassRecord& c : classes) {
       if (c.server != server || !same_name(c.name, parent)) continue;
-      if (std::find(taken.begin(), taken.end(), i) != taken.end()) return members();
-      taken.push_back(i);
+      chain.push_back({c.attribute_location, c.method_location});
       appended = true;
       parent = c.parent_name;
     }
     if (!appended)
       object_model_failure({" Error Mother Class not found ! ", " Mother Class Name :- " + parent});
   }
-  return members();
+  return chain;
 }
 
 Standing stand_on(int64_t server, std::string object_name) {

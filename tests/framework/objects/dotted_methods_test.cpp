@@ -235,20 +235,34 @@ TEST_F(ClassChainTest, ParentCallOnAClassWithoutParentPassesOverItsOwnMethod) {
   EXPECT_EQ(rt::console_lines(), Lines{"Error : Method STARTUP() Not Found"});
 }
 
-TEST_F(ClassChainTest, ClassThatIsItsOwnAncestorEndsTheChain) {
+// A class that is its own ancestor, or classes that are each other's, end the chain, but not
+// before a later class bearing a parent's name: X's parent W names X as its parent, and a later
+// class also named W has no parent and holds M, which the first scan, from W, takes.
+TEST_F(ClassChainTest, AncestorCyclesEndTheChainAfterEveryClassOfTheirNames) {
   define_methods("AC", "B", {"A_M"});
   define_methods("BC", "B", {"B_M"});
+  define_methods("WC", "B", {"W_ONLY"});
+  define_methods("XC", "B", {"X_ONLY"});
+  define_methods("W2C", "B", {"M"});
   add_class_record("SELF", "self", "", "AC\\B");
   add_class_record("A", "B", "", "AC\\B");
   add_class_record("B", "A", "", "BC\\B");
+  add_class_record("W", "X", "", "WC\\B");
+  add_class_record("X", "W", "", "XC\\B");
+  add_class_record("W", "", "", "W2C\\B");
   qz::QZ_NOBJECT("S", "SELF");
   qz::QZ_NOBJECT("Y", "A");
+  qz::QZ_NOBJECT("O", "X");
   calls.clear();
-  qz::QZ_OOP2("S.A_M()");
-  qz::QZ_OOP2("Y.B_M()");
-  EXPECT_EQ(methods_called(), (Lines{"AC\\B\\A_M@S", "BC\\B\\B_M@Y"}));
-  EXPECT_FALSE(read_goes_on("Y.NONE()"));  // the complete chain has no NONE
-  EXPECT_EQ(rt::console_lines(), Lines{"Error : Method NONE() Not Found"});
+  for (const char* expression : {"S.A_M()", "Y.B_M()", "O.M()", "O.W_ONLY()", "O.X_ONLY()"})
+    qz::QZ_OOP2(expression);
+  EXPECT_EQ(methods_called(), (Lines{"AC\\B\\A_M@S", "BC\\B\\B_M@Y", "W2C\\B\\M@O",
+                                     "WC\\B\\W_ONLY@O", "XC\\B\\X_ONLY@O"}));
+  for (const std::string object : {"Y", "O"}) {
+    rt::console_reset();
+    EXPECT_FALSE(read_goes_on(object + ".NONE()")) << object;  // the complete chain has no NONE
+    EXPECT_EQ(rt::console_lines(), Lines{"Error : Method NONE() Not Found"}) << object;
+  }
 }
 
 TEST_F(ClassChainTest, ObjectWhoseClassWasRemovedHasNoMembers) {
