@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/comm/name_match.h"
 #include "framework/core/state.h"
@@ -18,14 +19,20 @@ namespace qz {
 // the target server list becomes that connection's list and the peer server slots the active
 // server's name, type keyword and eigenvalue; nothing without a selected connection.
 void QZ_CCONNECT();
-// Walks the target server list (system memory slot 24) as it stands now, by index over its current
-// length, giving each name as a text; a handler that connects or disconnects changes the list the
+// Walks the target server list (system memory slot 24) as it stands now, giving each name as a
+// text. The names are copied first: the list is the selected connection's own, so a handler that
+// adds a target to that connection (QZ_CONSERVER), connects or disconnects changes the list the
 // next walk takes, not this one. The in-process and the mailbox paths both send along it.
 template <typename Step>
 void for_each_target(Step step) {
-  const rt::Value targets = framework_state().QZ_SYSMEM.target_servers;
-  for (size_t i = 1; i <= rt::length(targets); ++i)
-    step(std::string(name_text(rt::slot(targets, i))));
+  std::vector<std::string> names;
+  {
+    const rt::Value& targets = framework_state().QZ_SYSMEM.target_servers;
+    const size_t n = rt::length(targets);
+    names.reserve(n);
+    for (size_t i = 1; i <= n; ++i) names.emplace_back(name_text(rt::slot(targets, i)));
+  }
+  for (const std::string& name : names) step(name);
 }
 
 // False, sending nothing, while QZ_CONACC() is false, and at location 2 when the shared-folder

@@ -157,6 +157,34 @@ TEST_F(DeliveryTest, ATargetNamedTwiceIsReachedTwice) {
   EXPECT_EQ(calls, (std::vector<std::string>{"RECV_1@1", "RECV_1@1"}));
 }
 
+// A receive veto that adds a target to the connection while a send is under way: the step under
+// way walks the list as it stood when the step began, and the next step takes the new target.
+TEST_F(DeliveryTest, ATargetAddedDuringAStepIsReachedFromTheNextStepOn) {
+  constexpr double kSender = 3;
+  server("First");
+  // The handler adds to the sender's connection, as the sender's own code would.
+  receiver([] {
+    if (s().active_server()->veto_reason != qz::kVetoArrived) return;
+    const rt::Value target = rt::public_var("QZ_AS");
+    rt::public_var("QZ_AS") = kSender;
+    rt::public_var("QZ_FLAG3") = 4;
+    qz::QZ_CONSERVER("Second");
+    rt::public_var("QZ_FLAG3") = 0;
+    rt::public_var("QZ_AS") = target;
+  });
+  veto("NAMED");
+  server("Second");
+  receiver();
+  veto("NAMED");
+  ASSERT_EQ(server("Sender"), kSender);
+  connection({"First"});
+  qz::QZ_CCONNECT();
+  calls.clear();
+  qz::QZ_CSV("NAMED");
+  EXPECT_EQ(calls, (std::vector<std::string>{"RECV_1@1", "NAMED_1@1", "NAMED_2@2"}));
+  EXPECT_EQ(rt::length(s().QZ_SYSMEM.target_servers), 2u);
+}
+
 TEST_F(DeliveryTest, WithoutAcceptanceSendsAreFalseAndOneRefusalClosesThemToEveryTarget) {
   server("Yes");
   receiver();
