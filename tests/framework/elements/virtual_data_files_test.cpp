@@ -275,6 +275,21 @@ TEST_F(VirtualDataFileTest, DeleteRenumbersTheDomainAsAnElementDeleteDoes) {
   EXPECT_EQ(mem().cursor, 3);
 }
 
+// The table's last electron too: the entries naming it become 0 and do not come to name the
+// record added next, and entries beyond the table drop by one as the others above it.
+TEST_F(VirtualDataFileTest, DeleteOfTheLastRecordLeavesNoEntryNamingIt) {
+  open_customers(3);  // the records are electrons 3 to 5, the table's last
+  mem().domain = rt::make_list({5, 1, 7, 5});
+  mem().cursor = 1;
+  mem().vdf_record = 3;
+  qz::QZ_DELTR();
+  EXPECT_EQ(domain(), (std::vector<double>{0, 1, 6, 0}));
+  qz::QZ_ADDNR();
+  EXPECT_EQ(t().QZ_VARS.size(), 5u);
+  EXPECT_EQ(domain(), (std::vector<double>{0, 1, 6, 0}));
+  EXPECT_EQ(qz::QZ_ENAME().text(), "");
+}
+
 TEST_F(VirtualDataFileTest, DeleteOfACurrentNumberWithNoRecordChangesNothing) {
   open_customers(2);
   mem().vdf_record = 3;
