@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -449,6 +450,65 @@ TEST_F(MailboxTest, BlankRecordIsWaitedForThenPassedOver) {
   std::this_thread::sleep_for(std::chrono::milliseconds(qz::kBlankRecordPatienceMs + 100));
   poll();
   EXPECT_EQ(last_read(srv), 2);
+}
+
+// Another program's writer that puts the count in the header before the record, and a mailbox cut
+// inside its last record: the poll goes on, takes every complete message before it, passes over
+// nothing, and takes the late record once it is whole.
+TEST_F(MailboxTest, ACountAheadOfTheRecordsOrARecordCutShortIsTakenOnceWhole) {
+  struct Case {
+    const char* what;
+    size_t written_first;  // bytes of the late record on disk when the count already shows it
+  };
+  for (const Case c : {Case{"count one ahead", 0}, Case{"cut inside the last record", 100}}) {
+    SCOPED_TRACE(c.what);
+    fresh_process();
+    std::filesystem::remove(table_path("QZ2.DBF"));
+    ASSERT_TRUE(workfolder::make_shared_tables(dir_).ok());
+    const int64_t srv = server("SRVB");
+    poll();
+    server("CLIA");
+    connection_to("SRVB");
+    qz::QZ_CCONNECT();
+    // The outside writer's record: a connect request from OUT, written raw.
+    std::string record(1, ' ');
+    for (const dbf::FieldDef& f : workfolder::mailbox_fields()) {
+      std::string value = f.name == "OP_CODE" ? "1"
+                          : f.name == "QZ_R1" ? "OUT"
+                          : f.name == "QZ_R4" ? "SRVB"
+                                              : "";
+      value.resize(static_cast<size_t>(f.length), ' ');
+      record += value;
+    }
+    std::fstream file(table_path("QZ2.DBF"), std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char head[12] = {};
+    file.read(reinterpret_cast<char*>(head), sizeof head);
+    const uint32_t count = head[4] | head[5] << 8 | head[6] << 16 | uint32_t{head[7]} << 24;
+    const size_t header = head[8] | head[9] << 8, size = head[10] | head[11] << 8;
+    ASSERT_EQ(count, 1u);
+    ASSERT_EQ(size, record.size());
+    const uint32_t ahead = count + 1;
+    file.seekp(4);
+    file.write(reinterpret_cast<const char*>(&ahead), 4);  // the count first (little-endian host)
+    file.seekp(static_cast<std::streamoff>(header + count * size));
+    file.write(record.data(), static_cast<std::streamsize>(c.written_first));
+    file.flush();
+    std::filesystem::resize_file(table_path("QZ2.DBF"), header + count * size + c.written_first);
+    make_active(srv);
+    poll(3);
+    EXPECT_EQ(calls, std::vector<std::string>{"request CLIA"});
+    EXPECT_EQ(last_read(srv), 1);
+    file.seekp(static_cast<std::streamoff>(header + count * size + c.written_first));
+    file.write(record.data() + c.written_first,
+               static_cast<std::streamsize>(record.size() - c.written_first));
+    file.put(dbf::kEndOfFile);
+    file.flush();
+    make_active(srv);
+    poll();
+    EXPECT_EQ(calls, (std::vector<std::string>{"request CLIA", "request OUT"}));
+    EXPECT_EQ(last_read(srv), 2);
+    EXPECT_EQ(lock_failures(), 0u);
+  }
 }
 
 // Data that is not text travels in its text form; what has none travels as the empty text. A
