@@ -1,0 +1,341 @@
+// Messages between two processes, one sending and one polling: the mailbox (each message a QZ_CSD
+// of its own, taken by the other process's QZ_CVSER) against a floor program of our own that does
+// the least such an exchange needs: records of the mailbox record's size appended to a file under
+// flock, with a count in its header, one pwrite for the record and one for the count, and a reader
+// that polls the count and reads each new record with one pread. Both commit every record with
+// fdatasync. Measured in /dev/shm and in a folder of the system's temporary folder (a disk), the
+// two programs in interleaved rounds, the best of each kept: messages per second and the ratio of
+// the mailbox to the floor (targets: at least 0.5 in /dev/shm, 0.8 on the disk).
+//
+// With strace on the PATH, the system calls per message of both, end to end (the send and the poll
+// that takes it, with every open and close the mailbox makes), from two runs of this program under
+// `strace -f -c` that differ only in their number of messages, so that what the start costs
+// cancels out (target: at most 30 for the mailbox). In those runs the reader starts once every
+// message is written, so that no poll finds nothing.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bench/framework/interleaved_rounds.h"
+#include "framework/comm/comm_tables.h"
+#include "framework/comm/communication_state.h"
+#include "framework/comm/definitions.h"
+#include "framework/comm/delivery.h"
+#include "framework/comm/mailbox_poll.h"
+#include "framework/comm/register.h"
+#include "framework/comm/shared_folder.h"
+#include "framework/core/call_by_address.h"
+#include "framework/core/circuits.h"
+#include "framework/core/register.h"
+#include "framework/core/servers.h"
+#include "framework/core/state.h"
+#include "framework/elements/element_tables.h"
+#include "framework/elements/register_elements.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/runtime/builtins.h"
+#include "platform/runtime/routines.h"
+#include "platform/runtime/variables.h"
+#include "tests/dbf/child_process.h"
+#include "tests/support/temp_folder.h"
+#include "tools/workfolder/shared_tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dbf_test::ChildProcess;
+
+constexpr int kMessages = 2000;
+constexpr int kRounds = 3;
+constexpr int kCountedShort = 500;  // the two lengths of the counted runs
+constexpr int kCountedLong = 1500;
+constexpr auto kPatience = std::chrono::seconds(120);
+constexpr int kReaderFailed = 1;
+
+enum class Program { Floor, Mailbox };
+
+std::string message(int k) {
+  return "message " + std::to_string(k);
+}
+
+// The floor: a header of 8 bytes (the count in the first 4), then fixed records.
+constexpr off_t kFloorHeader = 8;
+size_t floor_record_size() {
+  size_t size = 1;  // the deletion flag of a table record
+  for (const dbf::FieldDef& f : workfolder::mailbox_fields()) size += static_cast<size_t>(f.length);
+  return size;
+}
+std::string floor_path(const std::string& folder) {
+  return folder + "/floor.dat";
+}
+
+uint32_t floor_count(int fd) {
+  uint32_t count = 0;
+  return ::pread(fd, &count, sizeof count, 0) == sizeof count ? count : 0;
+}
+
+void floor_write(int fd, int n) {
+  std::string record(floor_record_size(), ' ');
+  for (int k = 0; k < n; ++k) {
+    const std::string text = message(k);
+    std::memcpy(record.data() + 1, text.data(), text.size());
+    ::flock(fd, LOCK_EX);
+    uint32_t count = floor_count(fd);
+    if (::pwrite(fd, record.data(), record.size(),
+                 kFloorHeader + static_cast<off_t>(count * record.size())) < 0)
+      std::abort();
+    ++count;
+    if (::pwrite(fd, &count, sizeof count, 0) != sizeof count) std::abort();
+    ::fdatasync(fd);
+    ::flock(fd, LOCK_UN);
+  }
+}
+
+int floor_read(int fd, int n) {
+  std::string record(floor_record_size(), ' ');
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  for (int k = 0; k < n;) {
+    if (std::chrono::steady_clock::now() > until) return kReaderFailed;
+    const uint32_t count = floor_count(fd);
+    for (; k < static_cast<int>(count); ++k) {
+      if (::pread(fd, record.data(), record.size(),
+                  kFloorHeader + static_cast<off_t>(k * record.size())) !=
+          static_cast<ssize_t>(record.size()))
+        return kReaderFailed;
+      const std::string text = message(k);
+      if (record.compare(1, text.size(), text) != 0) return kReaderFailed;
+    }
+  }
+  return 0;
+}
+
+// The mailbox's two sides, each a server of a process of its own at server location 2.
+void join_folder(const std::string& folder) {
+  qz::QZ_ON();
+  qz::QZ_SVSL("2");
+  qz::QZ_SVSP(folder);
+}
+
+// The receiver: a server whose receive veto accepts every request, with an input channel that
+// takes the data blocks.
+int64_t make_receiver() {
+  qz::QZ_NEWSERVER("RECEIVER", "Slave", "E");
+  const int64_t me = qz::framework_state().active_index();
+  qz::QZ_RECVETO("RECV");
+  rt::public_var("QZ_FLAG3") = 3;
+  qz::QZ_NEWVETO("RECV");
+  qz::QZ_NEWCIRCUIT("C");
+  qz::QZ_NEWBRANCH("B");
+  qz::QZ_NRESIS("RECV");
+  rt::define_routine("RECV_ACCEPT", [](std::span<const rt::Value>) -> rt::Value {
+    if (qz::QZ_RTCON()) qz::QZ_ACCCON();
+    return {};
+  });
+  qz::QZ_NEWR("RECV_ACCEPT()", "Circuits\\C\\B\\RECV");
+  qz::QZ_NEWCHANNEL("IN");
+  qz::QZ_SICH("IN");
+  rt::public_var("QZ_FLAG3") = 0;
+  return me;
+}
+
+int mailbox_read(const std::string& folder, int n, ChildProcess& self, bool after_writer) {
+  join_folder(folder);
+  const int64_t me = make_receiver();
+  qz::QZ_CVSER();  // the first poll: nothing before it is read
+  self.tell();
+  if (after_writer && !self.wait()) return kReaderFailed;
+  const auto& blocks = qz::element_tables().QZ_VARS;
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (blocks.size() < static_cast<size_t>(n)) {
+    if (std::chrono::steady_clock::now() > until) return kReaderFailed;
+    rt::public_var("QZ_AS") = me;
+    qz::QZ_CVSER();
+  }
+  int k = 0;
+  for (const qz::ElectronRecord& e : blocks.records())
+    if (e.value.text() != message(k++)) return kReaderFailed;
+  return 0;
+}
+
+void mailbox_write(int n) {
+  const int64_t me = qz::framework_state().active_index();
+  for (int k = 0; k < n; ++k) {
+    rt::public_var("QZ_AS") = me;
+    qz::QZ_CSD(message(k));
+  }
+}
+
+// The sender's server, connected to the receiver.
+void make_sender(const std::string& folder) {
+  join_folder(folder);
+  qz::QZ_NEWSERVER("SENDER", "Slave", "E");
+  rt::public_var("QZ_FLAG3") = 4;
+  qz::QZ_NEWCONNECTION("TO_RECEIVER");
+  qz::QZ_CONSET(std::string("TO_RECEIVER"), qz::kConnectionVariable);
+  qz::QZ_CONSERVER("RECEIVER");
+  qz::QZ_SCC("", "", "", "TO_RECEIVER");
+  rt::public_var("QZ_FLAG3") = 0;
+  qz::QZ_CCONNECT();
+}
+
+// One exchange of `n` messages in `folder`, made fresh; its seconds from the first message sent
+// to the last one read, or a negative number when the reader did not get every message in order.
+// With `after_writer` the reader starts only once every message is written.
+double exchange(Program program, const std::string& folder, int n, bool after_writer = false) {
+  fs::remove(folder + "/QZ2.DBF");
+  fs::remove(floor_path(folder));
+  if (!workfolder::make_shared_tables(folder).ok()) return -1;
+  if (program == Program::Floor) {
+    const int fd = ::open(floor_path(folder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const uint64_t empty = 0;
+    if (fd < 0 || ::pwrite(fd, &empty, sizeof empty, 0) != sizeof empty) return -1;
+    ChildProcess reader([&](ChildProcess& self) {
+      const int own = ::open(floor_path(folder).c_str(), O_RDONLY | O_CLOEXEC);
+      self.tell();
+      if (after_writer && !self.wait()) return kReaderFailed;
+      return floor_read(own, n);
+    });
+    if (!reader.wait()) return -1;
+    const auto start = std::chrono::steady_clock::now();
+    floor_write(fd, n);
+    if (after_writer) reader.tell();
+    const bool ok = reader.join() == 0;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ::close(fd);
+    return ok ? took.count() : -1;
+  }
+  ChildProcess reader(
+      [&](ChildProcess& self) { return mailbox_read(folder, n, self, after_writer); });
+  if (!reader.wait()) return -1;
+  make_sender(folder);
+  const auto start = std::chrono::steady_clock::now();
+  mailbox_write(n);
+  if (after_writer) reader.tell();
+  const bool ok = reader.join() == 0;
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return ok ? took.count() : -1;
+}
+
+const char* name_of(Program program) {
+  return program == Program::Floor ? "floor" : "mailbox";
+}
+
+// The system calls of one counted run of `n` messages under strace -f -c; -1 when it failed.
+long counted_calls(const std::string& self, Program program, const std::string& folder, int n) {
+  const std::string out = folder + "/strace.txt";
+  const std::string command = "strace -f -c -qq -o " + out + " " + self + " --exchange " +
+                              name_of(program) + " " + folder + " " + std::to_string(n) +
+                              " > /dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return -1;
+  // The summary's last line: "100.00  <seconds>  <usecs/call>  <calls>  [<errors>]  total".
+  std::ifstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.find("total") != std::string::npos) last = line;
+  std::istringstream fields(last);
+  std::vector<std::string> columns;
+  for (std::string column; fields >> column;) columns.push_back(column);
+  return columns.size() >= 5 ? std::atol(columns[3].c_str()) : -1;
+}
+
+bool have_strace() {
+  return std::system("strace -V > /dev/null 2>&1") == 0;
+}
+
+std::string self_path;
+std::string disk_folder, memory_folder;
+
+// Messages per second of each program in `folder`, best of interleaved rounds.
+void measure(benchmark::State& state, const std::string& folder) {
+  double floor = 0, mailbox = 0;
+  for (auto _ : state)
+    std::tie(floor, mailbox) = qz_bench::best_of_interleaved_rounds(
+        kRounds, [&] { return exchange(Program::Floor, folder, kMessages); },
+        [&] { return exchange(Program::Mailbox, folder, kMessages); });
+  if (floor <= 0 || mailbox <= 0) {
+    state.SkipWithError("a reader did not get every message in order");
+    return;
+  }
+  state.counters["floor_per_s"] = kMessages / floor;
+  state.counters["mailbox_per_s"] = kMessages / mailbox;
+  state.counters["ratio"] = floor / mailbox;
+}
+
+void BM_MessagesInMemory(benchmark::State& state) {
+  if (memory_folder.empty()) {
+    state.SkipWithError("/dev/shm is not there");
+    return;
+  }
+  measure(state, memory_folder);  // target: ratio at least 0.5
+}
+BENCHMARK(BM_MessagesInMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MessagesOnDisk(benchmark::State& state) {
+  measure(state, disk_folder);  // target: ratio at least 0.8
+}
+BENCHMARK(BM_MessagesOnDisk)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SystemCallsPerMessage(benchmark::State& state) {
+  if (!have_strace()) {
+    state.SkipWithError("strace is not on the PATH");
+    return;
+  }
+  const std::string folder = memory_folder.empty() ? disk_folder : memory_folder;
+  for (auto _ : state) {
+    for (Program program : {Program::Floor, Program::Mailbox}) {
+      const long a = counted_calls(self_path, program, folder, kCountedShort);
+      const long b = counted_calls(self_path, program, folder, kCountedLong);
+      if (a < 0 || b < 0) {
+        state.SkipWithError("a counted run failed");
+        return;
+      }
+      state.counters[std::string(name_of(program)) + "_calls"] =
+          static_cast<double>(b - a) / (kCountedLong - kCountedShort);  // mailbox: at most 30
+    }
+  }
+}
+BENCHMARK(BM_SystemCallsPerMessage)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void register_everything() {
+  rt::register_builtins();
+  qz::register_routines();
+  qz::register_element_routines();
+  qz::register_comm_routines();
+  dbf::install();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_everything();
+  if (argc == 5 && std::string(argv[1]) == "--exchange") {
+    const Program program = std::string(argv[2]) == "floor" ? Program::Floor : Program::Mailbox;
+    return exchange(program, argv[3], std::atoi(argv[4]), /*after_writer=*/true) > 0 ? 0 : 1;
+  }
+  self_path = fs::canonical("/proc/self/exe").string();
+  const test::TempFolder disk("mailbox_bench");
+  disk_folder = disk.string();
+  std::optional<test::TempFolder> memory;
+  if (::access("/dev/shm", W_OK) == 0) {
+    memory.emplace("mailbox_bench", "/dev/shm");
+    memory_folder = memory->string();
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  dbf::close_all();
+  return 0;
+}
