@@ -23,7 +23,7 @@ constexpr int kOsAccessDenied = 5;
 constexpr int kOsTooManyFiles = 4;
 constexpr size_t kFirstChunk = size_t{8} << 10;     // the first read of records in a row
 constexpr size_t kWindowBytes = size_t{256} << 10;  // the longest (stays in the processor's cache)
-constexpr size_t kHeadRead = size_t{4} << 10;      // an open's first read: 126 fields' header
+constexpr size_t kHeadRead = size_t{4} << 10;       // an open's first read: 126 fields' header
 constexpr size_t kPackChunk = size_t{1} << 20;
 constexpr int kReopenTries = 100;  // opens that met a file a pack replaced at that moment
 constexpr std::string_view kPackSuffix = ".pack";
@@ -166,7 +166,8 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
       got += more;
     }
   }
-  if (!read) problem = "the file cannot be read";
+  if (!read)
+    problem = "the file cannot be read";
   else
     problem = parse_header(std::string_view(head.data(), got), t->file_size_, header,
                            CountRule::MayRunAhead);
@@ -189,6 +190,7 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
   t->header_size_ = header.header_size;
   t->record_size_ = header.record_size;
   t->count_ = t->settled(std::min(header.record_count, held));
+  if (t->count_ == header.record_count) t->settled_count_ = t->count_;
   size_t widest = 0;
   for (const FieldDef& f : t->fields_) widest = std::max(widest, static_cast<size_t>(f.length));
   t->scratch_.assign(widest, ' ');
@@ -480,21 +482,24 @@ int Table::append_record(const std::vector<rt::Value>& values) {
     return 0;
   }
   uint32_t count = count_;
+  // Under this opener's file lock no other opener can lock the new record, so none can append
+  // meanwhile: the append lock is needed only without it.
+  const bool append_lock = shared_ && !file_locked_;
   if (shared_) {
-    if (!wait_lock(fd_, path_, kAppendLockOffset, 1)) {
+    if (append_lock && !wait_lock(fd_, path_, kAppendLockOffset, 1)) {
       append_failure_ = AppendFailure::LockFailed;
       return 0;
     }
     count = static_cast<uint32_t>(record_count());
   }
   if (count >= kMaxRecordCount) {
-    if (shared_) release_lock(fd_, kAppendLockOffset, 1);
+    if (append_lock) release_lock(fd_, kAppendLockOffset, 1);
     append_failure_ = AppendFailure::TableFull;
     return 0;
   }
   int recno = static_cast<int>(count + 1);
   bool took_record_lock = false;
-  if (shared_ && !file_locked_) {
+  if (append_lock) {
     if (!try_lock(fd_, path_, kRecordLockBase + recno, 1, LockKind::Write)) {
       release_lock(fd_, kAppendLockOffset, 1);
       append_failure_ = AppendFailure::LockFailed;
@@ -510,15 +515,19 @@ int Table::append_record(const std::vector<rt::Value>& values) {
   uint64_t offset = header_size_ + uint64_t{count} * record_size_;
   record[0] = kEndOfFile;
   record += kEndOfFile;
-  bool ok = refresh_size();
-  uint64_t old_size = file_size_;
-  std::string old_tail(old_size > offset ? std::min<uint64_t>(old_size - offset, record.size()) : 0,
-                       '\0');
+  // A read of the tail that ends short ends at the file's end (the end-of-file byte, as a rule),
+  // so the file's size is learnt from the host only when it holds more than the new record.
+  std::string old_tail(record.size(), '\0');
   std::array<char, kDateSize + 4> old_head{};
   size_t got = 0, got_head = 0;
-  ok = ok && read_at(offset, old_tail.data(), old_tail.size(), got) &&
-       read_at(kDateOffset, old_head.data(), old_head.size(), got_head);
+  bool ok = read_at(offset, old_tail.data(), old_tail.size(), got);
   old_tail.resize(got);
+  uint64_t old_size = offset + got;
+  if (ok && (got == record.size() || got == 0)) {
+    ok = refresh_size();
+    old_size = file_size_;
+  }
+  ok = ok && read_at(kDateOffset, old_head.data(), old_head.size(), got_head);
   ok = ok && write_at(offset, record) && write_header_count(count + 1) &&
        write_at(offset, std::string_view(&kLiveFlag, 1));
   if (!ok) {
@@ -532,7 +541,7 @@ int Table::append_record(const std::vector<rt::Value>& values) {
     drop_window();
     io_errno_ = err;
   }
-  if (shared_) release_lock(fd_, kAppendLockOffset, 1);
+  if (append_lock) release_lock(fd_, kAppendLockOffset, 1);
   if (!ok) {
     if (took_record_lock) release_lock(fd_, kRecordLockBase + recno, 1);
     append_failure_ = AppendFailure::IoError;
