@@ -351,9 +351,30 @@ uint32_t Table::settled(uint32_t count) {
   return got == 1 && flag == kEndOfFile ? count - 1 : count;
 }
 
+bool Table::load(int recno) {
+  buf_recno_ = 0;
+  if (recno < 1) return false;
+  uint32_t r = static_cast<uint32_t>(recno);
+  if (window_serves(r)) {
+    buf_.assign(window_.data() + size_t{r - win_first_} * record_size_, record_size_);
+  } else {
+    buf_.resize(record_size_);
+    size_t got = 0;
+    if (!read_at(header_size_ + uint64_t{r - 1} * record_size_, buf_.data(), buf_.size(), got))
+      return false;
+    if (got < buf_.size()) {
+      shrunk();
+      return false;
+    }
+  }
+  buf_recno_ = r;
+  return true;
+}
+
 std::string_view Table::record_bytes(int recno) {
   if (recno < 1) return {};
   uint32_t r = static_cast<uint32_t>(recno);
+  if (r == buf_recno_ && scanning_ == 0) return buf_;
   if (r > (scanning_ > 0 ? count_ : static_cast<uint32_t>(record_count()))) return {};
   if (window_serves(r))
     return std::string_view(window_.data() + size_t{r - win_first_} * record_size_, record_size_);
@@ -419,18 +440,21 @@ bool Table::write_at(uint64_t offset, std::string_view bytes) {
   int err = 0;
   if (!pwrite_all(fd_, path_, offset, bytes, err)) {
     drop_window();  // part of the bytes may have reached the file
+    buf_recno_ = 0;
     return fail_io(err);
   }
-  uint64_t end = offset + bytes.size();
-  file_size_ = std::max(file_size_, end);
-  if (win_first_ != 0) {
-    uint64_t win_start = header_size_ + uint64_t{win_first_ - 1} * record_size_;
-    uint64_t win_end = win_start + window_.size();
-    uint64_t from = std::max(offset, win_start), to = std::min(end, win_end);
-    if (from < to)
-      std::memcpy(window_.data() + (from - win_start), bytes.data() + (from - offset), to - from);
-  }
+  file_size_ = std::max(file_size_, offset + bytes.size());
+  if (win_first_ != 0) follow_write(window_, win_first_, offset, bytes);
+  if (buf_recno_ != 0) follow_write(buf_, buf_recno_, offset, bytes);
   return true;
+}
+
+void Table::follow_write(std::string& held, uint32_t first, uint64_t offset,
+                         std::string_view bytes) const {
+  uint64_t start = header_size_ + uint64_t{first - 1} * record_size_;
+  uint64_t from = std::max(offset, start);
+  uint64_t to = std::min(offset + bytes.size(), start + held.size());
+  if (from < to) std::memcpy(held.data() + (from - start), bytes.data() + (from - offset), to - from);
 }
 
 void Table::today_bytes(char* out) const {
@@ -551,6 +575,10 @@ int Table::append_record(const std::vector<rt::Value>& values) {
     locked_records_.insert(std::upper_bound(locked_records_.begin(), locked_records_.end(), recno),
                            recno);
   count_ = count + 1;
+  record[0] = kLiveFlag;
+  record.pop_back();
+  buf_ = std::move(record);
+  buf_recno_ = static_cast<uint32_t>(recno);
   return recno;
 }
 
@@ -641,6 +669,7 @@ bool Table::pack() {
   file_size_ = header_size_ + uint64_t{live} * record_size_ + 1;
   dated_ = true;
   drop_window();
+  buf_recno_ = 0;
   if (!sync_folder(host)) return fail_io(errno);
   return true;
 }
@@ -653,6 +682,7 @@ bool Table::lock_file(std::chrono::milliseconds patience) {
   if (file_locked_) return true;
   if (read_only_ || !write_lock(fd_, path_, kRecordLockBase, kMaxRecords, patience)) return false;
   file_locked_ = true;
+  load(static_cast<int>(buf_recno_));  // the record as the lock finds it
   return true;
 }
 
@@ -663,6 +693,7 @@ bool Table::lock_record(int recno, std::chrono::milliseconds patience) {
   if (!write_lock(fd_, path_, kRecordLockBase + recno, 1, patience)) return false;
   locked_records_.insert(std::upper_bound(locked_records_.begin(), locked_records_.end(), recno),
                          recno);
+  if (static_cast<uint32_t>(recno) == buf_recno_) load(recno);  // the record as the lock finds it
   return true;
 }
 

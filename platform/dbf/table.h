@@ -7,13 +7,17 @@
 // before it; a pack builds the packed table beside the old one and renames it over it, so a
 // process killed at any moment leaves the old table or the packed one, whole.
 //
-// Records are read with pread into a window of the file's bytes, never through a mapping: a file
-// that another program cut short while this one holds it reads as a table of its new size (the
-// records past its end blank), never as a fault. The window serves only the scan that read it (a
-// locate, a skip, a go top) and follows this opener's own writes; every other access reads its
-// record anew. In shared use the record count is read from the header at each access (once per
-// scan, and again when the scan reaches it), so other processes' committed writes and appends
-// show at the next access. Locks follow the scheme of table_locks.h.
+// Records are read with pread, never through a mapping: a file that another program cut short
+// while this one holds it reads as a table of its new size (the records past its end blank), never
+// as a fault. The record the work area stands on is held in a record buffer, read with one read
+// when the area moves to it (load()) and again when a lock is taken on it; its field reads come
+// from the buffer and this opener's writes go into the buffer and the file alike. So another
+// process's committed change to a record shows when this opener next moves to that record or
+// locks it, the format's rule for shared use. A scan (a locate, a skip over a filter, a go top)
+// reads ahead into a window that serves that scan only and follows this opener's own writes. Any
+// other record is read anew at each access. In shared use the record count is read from the
+// header when asked for (once per scan, and again when a scan reaches it), so other processes'
+// appends show. Locks follow the scheme of table_locks.h.
 #pragma once
 
 #include <chrono>
@@ -118,6 +122,10 @@ class Table {
   // The raw record bytes (deletion flag first), empty for a record that does not exist or that
   // the file no longer holds. The view lasts until the next call on the table.
   std::string_view record_bytes(int recno);
+  // The work area has moved to `recno` (0: to no record): its bytes are read into the record
+  // buffer, from a running scan's window when that holds them. The caller has checked `recno`
+  // against the count; false when the file no longer holds the record (it then reads blank).
+  bool load(int recno);
 
   // A scan over the records in direction `step` (1 or -1) runs between these two calls: records
   // are then read ahead in growing chunks, which serve this scan only. end_scan() without a scan
@@ -135,6 +143,9 @@ class Table {
   // Reads up to `n` bytes at `offset`; `got` is short at the end of the file. False on an error.
   bool read_at(uint64_t offset, char* out, size_t n, size_t& got);
   bool write_at(uint64_t offset, std::string_view bytes);
+  // Copies what of a write at `offset` falls in `held`, the bytes of records from `first` on.
+  void follow_write(std::string& held, uint32_t first, uint64_t offset,
+                    std::string_view bytes) const;
   // Reads the window from record `recno` on (or up to it, scanning backwards); false when the file
   // no longer holds that record.
   bool fill_window(uint32_t recno, size_t bytes);
@@ -179,6 +190,9 @@ class Table {
   int scanning_ = 0;       // scans running (a condition may start another)
   int scan_step_ = 1;
   std::string one_;  // a record read on its own, outside a scan
+  // The record buffer: record buf_recno_ (0: none) as last loaded and written by this opener.
+  std::string buf_;
+  uint32_t buf_recno_ = 0;
   int io_errno_ = 0;
   bool file_locked_ = false;
   std::vector<int> locked_records_;  // sorted

@@ -113,6 +113,20 @@ class PlaceGuard {
 // away while it runs. The record count is read again only when the scan reaches the count it knew
 // (another process may have appended meanwhile); a read that finds the file shorter lowers it.
 int scan(int n, Area& a, int from, int step, const rt::Value& condition) {
+  if (a.filter.is_nil() && condition.is_nil()) {
+    // Nothing to test: the scan lands on its first record, read on its own.
+    Table& t = *a.table;
+    if (from < 1 || (from > t.known_count() && from > t.record_count())) return 0;
+    // A file cut short meanwhile: forwards there is no such record, backwards the last one is.
+    while (!t.load(from)) {
+      if (step > 0 || from <= t.known_count()) return 0;
+      from = t.known_count();
+      if (from < 1) return 0;
+    }
+    a.recno = from;
+    a.eof = false;
+    return from;
+  }
   struct Scanning {
     Area& a;
     ~Scanning() {
@@ -128,6 +142,7 @@ int scan(int n, Area& a, int from, int step, const rt::Value& condition) {
     if (r > a.table->known_count() && r > a.table->record_count()) break;
     if (test(n, a, r, filter, held)) {
       place.keep();
+      if (a.table) a.table->load(r);
       return r;
     }
   }
@@ -314,6 +329,7 @@ void go(int recno) {
   if (recno >= 1 && recno <= count) {
     a.recno = recno;
     a.eof = a.bof = false;
+    t.load(recno);
   } else {
     to_end(a);
     a.bof = count == 0;

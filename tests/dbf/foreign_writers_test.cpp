@@ -62,7 +62,10 @@ TEST_P(ForeignWritersTest, AnotherProgramPacksATableTheEngineHolds) {
   pack_from_python(table);
   const int left = kRecords - kPackedAway;
 
-  // The record the area stands on is gone: it reads blank, as a record past the end does.
+  // The record the area stands on reads as it was read until the area moves; moved to again,
+  // it is gone and reads blank, as a record past the end does.
+  EXPECT_EQ(dbf::get("F_CODE").number(), kRecords - 10);
+  dbf::go(kRecords - 10);
   EXPECT_EQ(dbf::get("F_CODE").number(), 0);
   EXPECT_EQ(rt::trim(dbf::get("F_NAME").text()), "");
   // Scans see the table as it is now.

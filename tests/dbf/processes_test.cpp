@@ -5,8 +5,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
+#include "platform/runtime/eval.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
 #include "tests/dbf/child_process.h"
@@ -177,21 +179,56 @@ TEST_F(ProcessesTest, LockWaitsForTheHolderToLetGoButNotPastThePatience) {
   EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
-// A shared reader sees another process's write to a record it has read already, with no reopen:
-// nothing it read before is served from a stale copy.
-TEST_F(ProcessesTest, SharedReaderSeesAnotherProcessWriteAtOnce) {
-  ASSERT_TRUE(dbf::use(file_, {}, true));
-  dbf::go(1);
-  ASSERT_EQ(dbf::get("F_CODE").number(), 1);
-  ChildProcess child([&](ChildProcess&) {
-    if (!dbf::use(file_, {}, true) || !dbf::record_lock(1)) return kStepFailed;
-    dbf::put("F_CODE", 1001);
-    dbf::delete_record();
-    return kOk;
-  });
-  ASSERT_EQ(child.join(), kOk);
-  EXPECT_EQ(dbf::get("F_CODE").number(), 1001);
-  EXPECT_TRUE(dbf::deleted());
+// Another process's committed change to a record shows when this process next moves to that
+// record or locks it, the format's rule for shared use: not before, however often it reads the
+// record's fields, and at once after each of these.
+TEST_F(ProcessesTest, AnotherProcessesChangeShowsOnMovingToTheRecordOrLockingIt) {
+  const struct {
+    const char* name;
+    std::function<void()> catch_up;
+  } cases[] = {
+      {"go to the record again", [] { dbf::go(2); }},
+      {"skip away and back", [] { dbf::skip(1), dbf::skip(-1); }},
+      {"go top and skip to it", [] { dbf::go_top(), dbf::skip(1); }},
+      {"locate it", [] { dbf::locate(rt::compile_block("F_GROUP = 5")); }},
+      {"lock the record", [] { ASSERT_TRUE(dbf::record_lock()); }},
+      {"lock the file", [] { ASSERT_TRUE(dbf::file_lock()); }},
+  };
+  int before = 2;  // record 2's code as the case begins
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int code = before + 100;
+    ASSERT_TRUE(dbf::use(file_, {}, true));
+    dbf::go(2);
+    ASSERT_EQ(dbf::get("F_CODE").number(), before);
+    ASSERT_FALSE(dbf::deleted());
+    ChildProcess child([&](ChildProcess&) {
+      if (!dbf::use(file_, {}, true)) return kStepFailed;
+      dbf::go(2);
+      if (!dbf::record_lock()) return kStepFailed;
+      dbf::put("F_CODE", code);
+      dbf::put("F_GROUP", 5);
+      dbf::delete_record();
+      dbf::commit();
+      return kOk;
+    });
+    ASSERT_EQ(child.join(), kOk);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(dbf::get("F_CODE").number(), before);
+      EXPECT_FALSE(dbf::deleted());
+    }
+    c.catch_up();
+    EXPECT_EQ(dbf::recno(), 2);
+    EXPECT_EQ(dbf::get("F_CODE").number(), code);
+    EXPECT_EQ(dbf::get("F_GROUP").number(), 5);
+    EXPECT_TRUE(dbf::deleted());
+    // The change is undone for the next case but its code, which the next case sees first.
+    ASSERT_TRUE(dbf::record_lock());
+    dbf::recall();
+    dbf::put("F_GROUP", 0);
+    dbf::close_all();
+    before = code;
+  }
 }
 
 // Two processes appending at the same time never write into the same record.
