@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/dbf/bench_folder.h"
+#include "bench/dbf/workers_table.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/eval.h"
@@ -33,51 +34,6 @@ const std::string kTarget = "TARGET WORKER";
 std::string& table_path() {
   static std::string p;
   return p;
-}
-
-// The 32 fields of the workers register, 600 bytes a record with the deletion flag.
-std::vector<dbf::FieldDef> workers_fields() {
-  std::vector<dbf::FieldDef> f = {{"F_CODE", 'N', 10, 0},    {"F_NAME", 'C', 40, 0},
-                                  {"F_DARAGA", 'N', 2, 0},   {"F_GROUP", 'N', 3, 0},
-                                  {"F_VACATION", 'N', 2, 0}, {"F_BRANCH", 'N', 2, 0}};
-  for (int i = 1; i <= 15; ++i) f.push_back({"F_CHECK" + std::to_string(i), 'L', 1, 0});
-  std::vector<dbf::FieldDef> rest = {
-      {"F_TAMAM", 'C', 50, 0},   {"F_TAMAMN", 'C', 100, 0}, {"F_OVER", 'C', 10, 0},
-      {"F_DARAGAT", 'C', 30, 0}, {"F_VACT", 'C', 30, 0},    {"F_BRANCHT", 'C', 30, 0},
-      {"F_LASTS", 'N', 2, 0},    {"F_LASTH", 'N', 2, 0},    {"F_LASTST", 'C', 40, 0},
-      {"F_LASTHT", 'C', 40, 0},  {"F_OVERN", 'C', 191, 0}};
-  f.insert(f.end(), rest.begin(), rest.end());
-  return f;
-}
-
-// Writes the table: the engine makes the header, the records go in as bulk bytes.
-bool make_table(const std::string& path) {
-  std::vector<dbf::FieldDef> fields = workers_fields();
-  if (!dbf::Table::create(path, fields)) return false;
-  std::string header;
-  {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return false;
-    header.resize(dbf::kPrefixSize + fields.size() * dbf::kDescriptorSize + 1);
-    size_t got = std::fread(header.data(), 1, header.size(), in);
-    std::fclose(in);
-    if (got != header.size()) return false;
-  }
-  dbf::put_u32(header.data() + dbf::kCountOffset, kRecords);
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  std::fwrite(header.data(), 1, header.size(), out);
-  const size_t record_size = 600;
-  std::string record(record_size, ' ');
-  for (int r = 1; r <= kRecords; ++r) {
-    std::string code = rt::str(r, 10, 0);
-    record.replace(1, 10, code);
-    std::string name = r == kRecords ? kTarget : "WORKER " + std::to_string(r);
-    record.replace(11, 40, rt::pad_right(name, 40));
-    std::fwrite(record.data(), 1, record.size(), out);
-  }
-  std::fputc(dbf::kEndOfFile, out);
-  return std::fclose(out) == 0;
 }
 
 double read_whole_file(const std::string& path) {
@@ -222,6 +178,6 @@ BENCHMARK(BM_FreshProcessScan)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv) {
   return dbf_bench::run_in_folder(argc, argv, [](const std::string& dir) {
     table_path() = dir + "/workers.dbf";
-    return make_table(table_path());
+    return dbf_bench::make_workers_table(table_path(), kRecords, kTarget);
   });
 }
