@@ -17,7 +17,7 @@ constexpr auto kServerPatience = std::chrono::seconds(20);
 constexpr auto kScanPause = std::chrono::milliseconds(5);
 
 const char* const kStopFile = "socket_server.stop";
-constexpr int kLocksPerRecord = 3;
+constexpr int kLocksPerRecord = 2;
 
 std::string field(const char* name) {
   return rt::trim(dbf::get(name).text());
@@ -136,7 +136,7 @@ std::vector<std::string> Layer3Test::socket_server_saw() {
 
 void Layer3Test::fail_record(int position) {
   // Each send to one target opens the mailbox (one lock: the opener's), then takes the file lock
-  // and appends (two more); the file lock of the record at `position` is refused.
+  // (the append under it takes none); the file lock of the record at `position` is refused.
   const int refused = kLocksPerRecord * (position - 1) + 2;
   rt::set_file_fault([refused, calls = 0](std::string_view op, std::string_view path) mutable {
     if (op != "lock" || path.find("QZ2.DBF") == std::string_view::npos) return false;
