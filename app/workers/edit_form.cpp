@@ -62,11 +62,8 @@ rt::Value AFRAD_SAVEEDT(const rt::Value& self) {
     gui::msg_box(rt::ar(u8"لم يتم الحفظ لأن هذا الفرد قد حذف"), rt::ar(u8"عفوا"));
     return 0;
   }
-  dbf::put("F_CODE", GETNEWCODE());
-  store_worker_controls(kForm);
-  store_over_notes(kForm);
-  store_index_texts();
-  store_last_task(kForm);
+  // A refused code or value leaves the worker as it was, and the form open.
+  rewrite_worker(worker_values(kForm, GETNEWCODE()));
   close_edit_form(self);
   return 0;
 }

@@ -34,17 +34,14 @@ rt::Value AFRAD_CLOSEWINDOW(const rt::Value& self) {
   return 0;
 }
 
+// The new worker goes into the table whole or not at all: the code is drawn and every value
+// read before the one append that writes them, so a refused code or value leaves no blank or
+// half-written worker behind.
 rt::Value AFRAD_SAVENEW(const rt::Value& self) {
   dbf::select_alias("afrad");
-  dbf::append_blank();
-  dbf::put("F_CODE", GETNEWCODE());
-  store_worker_controls(kForm);
-  store_index_texts();
-  store_last_task(kForm);
+  append_worker(worker_values(kForm, GETNEWCODE()));
   set_flag_false(self, kFlag);
   gui::do_method(kForm, "Release");
-  // The release only queues the close, so the notes box is still there to read.
-  store_over_notes(kForm);
   gui::msg_box(rt::ar(u8"تم حفظ البيانات"), rt::ar(u8"الحمد لله"));
   return 0;
 }

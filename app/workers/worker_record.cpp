@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/workers/lookup_item.h"
+#include "platform/dbf/field_value.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/properties.h"
 
@@ -49,37 +50,78 @@ const IndexText kIndexTexts[] = {{"F_DARAGA", "F_DARAGAT", "DARAGAARR"},
 const IndexText kLastTaskTexts[] = {{"F_LASTS", "F_LASTST", "SELAHARR"},
                                     {"F_LASTH", "F_LASTHT", "HARARR"}};
 
-void store(std::string_view form, const Binding& b) {
-  dbf::put(b.field, gui::get_property(form, b.control, "value"));
-}
-
 void load(std::string_view form, const Binding& b) {
   gui::set_property(form, b.control, "value", dbf::get(b.field));
 }
 
-// Each test reads the index back from the field just written.
-void store_texts(const IndexText& t) {
-  rt::Value index = dbf::get(t.index_field);
-  if (index.number() != 0) dbf::put(t.text_field, lookup_item(t.list, index));
+// What the field would read back after `value` was written to it (a number rounded to the
+// field's decimals, say); the value itself when the field cannot hold it, which the write of the
+// save then refuses.
+rt::Value as_stored(std::string_view field, const rt::Value& value) {
+  const dbf::Table* table = dbf::table();
+  const int index = table ? table->field_index(field) : -1;
+  if (index < 0) return value;
+  const dbf::FieldDef& f = table->fields()[static_cast<size_t>(index)];
+  std::string bytes(f.length, ' ');
+  if (dbf::encode_field(f, value, bytes.data()) != dbf::EncodeStatus::Ok) return value;
+  return dbf::decode_field(f, bytes);
 }
+
+class SaveValues {
+ public:
+  explicit SaveValues(std::string_view form) : form_(form) {}
+  void add(const std::string& field, rt::Value value) {
+    values_.emplace_back(field, std::move(value));
+  }
+  void add(const Binding& b) { add(b.field, gui::get_property(form_, b.control, "value")); }
+  // The lookup text beside an index added before, as the field would hold that index.
+  void add_text(const IndexText& t) {
+    for (const auto& [field, value] : values_) {
+      if (field != t.index_field) continue;
+      const rt::Value index = as_stored(field, value);
+      if (index.number() != 0) add(t.text_field, lookup_item(t.list, index));
+      return;
+    }
+  }
+  WorkerValues take() { return std::move(values_); }
+
+ private:
+  std::string_view form_;
+  WorkerValues values_;
+};
 
 }  // namespace
 
-void store_worker_controls(std::string_view form) {
-  for (const Binding& b : worker_bindings()) store(form, b);
+WorkerValues worker_values(std::string_view form, const rt::Value& code) {
+  SaveValues v(form);
+  v.add("F_CODE", code);
+  for (const Binding& b : worker_bindings()) v.add(b);
+  for (const IndexText& t : kIndexTexts) v.add_text(t);
+  for (const Binding& b : kLastTask) v.add(b);
+  for (const IndexText& t : kLastTaskTexts) v.add_text(t);
+  v.add(kOverNotes);
+  return v.take();
 }
 
-void store_over_notes(std::string_view form) {
-  store(form, kOverNotes);
+void append_worker(const WorkerValues& values) {
+  dbf::append_record(values);
 }
 
-void store_index_texts() {
-  for (const IndexText& t : kIndexTexts) store_texts(t);
-}
-
-void store_last_task(std::string_view form) {
-  for (const Binding& b : kLastTask) store(form, b);
-  for (const IndexText& t : kLastTaskTexts) store_texts(t);
+void rewrite_worker(const WorkerValues& values) {
+  WorkerValues before;
+  before.reserve(values.size());
+  for (const auto& [field, value] : values) before.emplace_back(field, dbf::get(field));
+  size_t written = 0;
+  try {
+    for (const auto& [field, value] : values) {
+      dbf::put(field, value);
+      ++written;
+    }
+  } catch (...) {
+    // Put back what was written before the refusal, so the worker is as it was.
+    for (size_t i = 0; i < written; ++i) dbf::put(before[i].first, before[i].second);
+    throw;
+  }
 }
 
 void load_worker_controls(std::string_view form) {

@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <ranges>
 #include <ostream>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -183,8 +183,8 @@ class ElectronTable {
   const ElectronRecord& operator[](size_t index) const { return *records_.at(index - 1); }
   // The records in table order.
   auto records() const {
-    return records_ |
-           std::views::transform([](const ElectronRecord* r) -> const ElectronRecord& { return *r; });
+    return records_ | std::views::transform(
+                          [](const ElectronRecord* r) -> const ElectronRecord& { return *r; });
   }
   rt::Value& value(size_t index) { return records_.at(index - 1)->value; }
   void set_name(size_t index, std::string name) { records_.at(index - 1)->name = std::move(name); }

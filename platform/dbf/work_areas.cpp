@@ -434,7 +434,11 @@ bool append_blank() {
   return appended(a, t, t.append_blank());
 }
 
-bool append_record(std::initializer_list<std::pair<std::string_view, rt::Value>> fields) {
+namespace {
+
+// append_record() for any list of (field name, value) pairs.
+template <typename Fields>
+bool append_fields(const Fields& fields) {
   set_neterr(false);
   Area& a = current();
   Table& t = need_table(a, "APPEND BLANK");
@@ -453,6 +457,16 @@ bool append_record(std::initializer_list<std::pair<std::string_view, rt::Value>>
                           values[static_cast<size_t>(t.refused_field())]);
   }
   return appended(a, t, r);
+}
+
+}  // namespace
+
+bool append_record(std::initializer_list<std::pair<std::string_view, rt::Value>> fields) {
+  return append_fields(fields);
+}
+
+bool append_record(const std::vector<std::pair<std::string, rt::Value>>& fields) {
+  return append_fields(fields);
 }
 
 void locate(const rt::Value& condition) {

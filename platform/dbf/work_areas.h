@@ -69,6 +69,7 @@ bool append_blank();
 // locks and failures of append_blank(); an unknown field raises error 14 and a value a field
 // cannot hold raises its write error, both before anything is written.
 bool append_record(std::initializer_list<std::pair<std::string_view, rt::Value>> fields);
+bool append_record(const std::vector<std::pair<std::string, rt::Value>>& fields);
 
 // Locate: from the top, the first record for which the condition block returns true; found()
 // tells. continue_locate() goes on from the record after the current one with the remembered

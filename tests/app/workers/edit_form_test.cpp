@@ -7,6 +7,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/properties.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
 #include "tests/app/workers/workers_scene.h"
@@ -294,6 +295,39 @@ TEST_F(EditForm, ArabicTextRoundTripsThroughFormsAndTable) {
   EXPECT_EQ(text(4, "F_NAME"), w(name));
   EXPECT_EQ(text(4, "F_OVERN"), w(notes));
 }
+
+class RefusedEditSave : public EditForm, public ::testing::WithParamInterface<RefusedSave> {
+ protected:
+  // Every field of record `recno`, as stored.
+  std::vector<std::string> record(int recno) {
+    std::vector<std::string> out;
+    dbf::select_alias("afrad");
+    for (int i = 1; i <= dbf::field_count(); ++i) {
+      const std::string name = dbf::field_name(i);
+      out.push_back(name + "=" + rt::trim(rt::str(field(recno, name).number())) + "/" +
+                    text(recno, name));
+    }
+    return out;
+  }
+};
+
+// A refused edit save leaves the worker as it was before it (code included), and the error comes
+// out as the run-time error.
+TEST_P(RefusedEditSave, LeavesTheWorkerAsItWas) {
+  const std::vector<std::string> before = record(2);
+  Scenario s;
+  open_on_row(s, 2);
+  s.type("winafradedt", "textname", "changed").pick("winafradedt", "list1", 2);
+  run_refused_save(s, "winafradedt", GetParam());
+  EXPECT_EQ(record(2), before);
+  EXPECT_EQ(codes(), (std::vector<double>{11, 12, 13}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedEditSave,
+                         ::testing::Values(RefusedSave{"stars", "********************", false,
+                                                       rt::kErrCorruption, "mycode.txt", true},
+                                           RefusedSave{"a grade beyond the list", "        41",
+                                                       true, rt::kErrBound, "DARAGAARR", false}));
 
 }  // namespace
 }  // namespace workers_test

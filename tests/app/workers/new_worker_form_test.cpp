@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/workers/worker_record.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/properties.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "tests/app/workers/workers_scene.h"
 
@@ -189,6 +192,47 @@ TEST_F(NewWorkerForm, TextBoxesTakeAtMost255CharactersAndTheGroupBoxDigitsOnly) 
   ASSERT_EQ(count(), 1);
   EXPECT_EQ(field(1, "F_GROUP").number(), 123);
 }
+
+// Below the forms: a value a field refuses (a group wider than F_GROUP, which the group box does
+// not let the operator type) writes nothing of the worker, neither as a new record nor into the
+// worker being edited.
+TEST_F(NewWorkerForm, AValueAFieldRefusesWritesNothingOfTheWorker) {
+  add_worker({.name = "kept", .group = 7, .code = 5});
+  dbf::select_alias("afrad");
+  const app::WorkerValues values = {
+      {"F_CODE", 6}, {"F_NAME", "new"}, {"F_BRANCH", 1}, {"F_GROUP", 12345678901.0}};
+  EXPECT_THROW(app::append_worker(values), rt::ErrorThrown);
+  EXPECT_EQ(count(), 1);
+  dbf::go(1);
+  EXPECT_THROW(app::rewrite_worker(values), rt::ErrorThrown);
+  expect_record(*this, 1, {{"F_CODE", 5}, {"F_NAME", "kept"}, {"F_BRANCH", 0}, {"F_GROUP", 7}});
+}
+
+class RefusedNewWorker : public WorkersScene, public ::testing::WithParamInterface<RefusedSave> {};
+
+// The register is left as it was (no blank or half-written worker) and the refusal comes out as
+// the run-time error. Worker 1 has code 1, the code a counter read as 0 would give again.
+TEST_P(RefusedNewWorker, LeavesTheRegisterAsItWas) {
+  add_worker({.name = "kept", .group = 1, .code = 1});
+  Scenario s;
+  s.choose_menu("win1", kNewWorker)
+      .type("winafrad", "textname", "refused")
+      .pick("winafrad", "list1", 2);
+  run_refused_save(s, "winafrad", GetParam());
+  EXPECT_EQ(names(), std::vector<std::string>{"kept"});
+  EXPECT_TRUE(s.messages().empty());  // no "saved" box
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedNewWorker,
+    ::testing::Values(
+        RefusedSave{"digits past the code field", "99999999999999999999999", false,
+                    rt::kErrDataWidth, "mycode.txt", true},
+        RefusedSave{"ten nines", "9999999999", false, rt::kErrDataWidth, "mycode.txt", true},
+        RefusedSave{"stars", "********************", false, rt::kErrCorruption, "mycode.txt", true},
+        RefusedSave{"text", "abc12", false, rt::kErrCorruption, "mycode.txt", true},
+        RefusedSave{"a grade beyond the list", "        41", true, rt::kErrBound, "DARAGAARR",
+                    false}));
 
 }  // namespace
 }  // namespace workers_test

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/reset_for_tests.h"
 #include "tests/support/temp_folder.h"
@@ -54,11 +55,11 @@ TEST_F(WorkerCode, DrawsTheNextCodeAndRewritesTheFileRightAligned) {
       {"no file", std::nullopt, 1, "         1"},
       {"digits without blanks", "41", 42, "        42"},
       {"blanks around the digits", "   7  ", 8, "         8"},
-      {"text that is no number", "abc12", 1, "         1"},
-      {"empty file", "", 1, "         1"},
       {"digits then text", "12abc", 13, "        13"},
       {"a fraction put there by hand", "12.7", 13, "        13"},
-      {"ten nines", "9999999999", 10000000000.0, "         10000000000"},
+      {"a sign and a point", "+.5", 1, "         1"},
+      {"nine digits", "999999998", 999999999, " 999999999"},
+      {"the last code that fits", "9999999998", 9999999999.0, "9999999999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -69,6 +70,50 @@ TEST_F(WorkerCode, DrawsTheNextCodeAndRewritesTheFileRightAligned) {
     EXPECT_EQ(code.number(), c.code);
     EXPECT_EQ(counter(), c.after);
   }
+}
+
+// A counter that gives no next code for sure is refused before the file changes, with a
+// run-time error naming the file; it never comes to hold a text that reads as another number.
+TEST_F(WorkerCode, ACounterThatGivesNoSafeNextCodeIsRefusedAndKept) {
+  struct Refusal {
+    const char* label;
+    std::string before;
+    int gen_code;
+  };
+  const Refusal cases[] = {
+      {"ten nines: the next code has eleven digits", "9999999999", rt::kErrDataWidth},
+      {"twenty-three digits", "99999999999999999999999", rt::kErrDataWidth},
+      {"a number too long for a double", std::string(400, '9'), rt::kErrDataWidth},
+      {"the stars of a number too wide", "********************", rt::kErrCorruption},
+      {"text that is no number", "abc12", rt::kErrCorruption},
+      {"an empty file", "", rt::kErrCorruption},
+      {"blanks only", "          ", rt::kErrCorruption},
+      {"a point without digits", ".x", rt::kErrCorruption},
+      {"a number below 0", "        -5", rt::kErrCorruption},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.label);
+    write_counter(c.before);
+    try {
+      app::GETNEWCODE();
+      ADD_FAILURE() << "a code was issued";
+    } catch (const rt::ErrorThrown& e) {
+      EXPECT_EQ(e.error.gen_code, c.gen_code);
+      EXPECT_NE(e.error.description.text().find("mycode.txt"), std::string::npos)
+          << e.error.description.text();
+    }
+    EXPECT_EQ(counter(), c.before);
+  }
+}
+
+// A counter file that is there but cannot be read gives no code either: it may hold any count.
+TEST_F(WorkerCode, ACounterFileThatCannotBeReadIsRefused) {
+  write_counter("        41");
+  rt::set_file_fault([](std::string_view op, std::string_view) { return op == "open"; });
+  EXPECT_THROW(app::GETNEWCODE(), rt::ErrorThrown);
+  rt::set_file_fault(nullptr);
+  EXPECT_EQ(counter(), "        41");
+  EXPECT_EQ(app::GETNEWCODE().number(), 42);
 }
 
 TEST_F(WorkerCode, EveryCallAdvancesByOneAndLeavesNoTemporaryFile) {

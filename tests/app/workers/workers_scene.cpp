@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "app/shell/calldll32.h"
 #include "app/shell/lookup_lists.h"
@@ -169,6 +170,24 @@ int WorkersScene::field_width(const std::string& name) {
 
 std::string WorkersScene::counter_file() {
   return rt::read_file("mycode.txt").value_or("");
+}
+
+void WorkersScene::run_refused_save(Scenario& s, const char* form, const RefusedSave& c) {
+  ASSERT_TRUE(rt::write_file_atomic("mycode.txt", c.counter));
+  s.check([&c] {
+     if (c.shrink_grades) *rt::find_var("DARAGAARR") = rt::make_list({rt::Value("one")});
+   }).choose_menu(form, kSave);
+  std::optional<rt::Error> error;
+  try {
+    run(s);
+  } catch (const rt::ErrorThrown& e) {
+    error = e.error;
+  }
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->gen_code, c.gen_code);
+  const std::string said = error->description.text() + " " + error->operation;
+  EXPECT_NE(said.find(c.named), std::string::npos) << said;
+  if (c.counter_kept) EXPECT_EQ(counter_file(), c.counter);
 }
 
 rt::Value WorkersScene::afradobj() {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,19 @@ struct Worker {
   int branch = 0;  // index into BRANCHARR; its text goes beside it
 };
 
+// A save that the counter or the table refuses. `shrink_grades`: after the grade was picked, the
+// grade list loses all but its first item (as another action of the program might do), so the
+// lookup text fails the save once the code was drawn and the controls read.
+struct RefusedSave {
+  const char* what;
+  const char* counter;  // the counter file's bytes before the save
+  bool shrink_grades;
+  int gen_code;       // of the error that comes out of the save
+  const char* named;  // what the error's description or operation names
+  bool counter_kept;  // the counter file still holds its bytes afterwards
+  friend void PrintTo(const RefusedSave& c, std::ostream* os) { *os << c.what; }
+};
+
 class WorkersScene : public ::testing::Test {
  protected:
   WorkersScene();
@@ -60,6 +74,11 @@ class WorkersScene : public ::testing::Test {
 
   rt::Value afradobj();
   bool flag(const char* name);
+
+  // Ends the scenario with the steps of the refused save `c` on `form` (the grade list shrunk if
+  // the case says so, then the save chosen from the form's menu), runs it and expects the case's
+  // error to come out of it, and the counter file to be kept where the case says so.
+  void run_refused_save(Scenario& s, const char* form, const RefusedSave& c);
 
  private:
   rt::RoutineScope routines_;  // constructed first: the routines go with the test

@@ -213,13 +213,21 @@ TEST_F(DomainTest, StoreWritesEachValueIntoTheElectronItWasReadFor) {
     std::map<std::string, std::string> after;  // electron name: value
   };
   const Case kCases[] = {
-      {"an earlier electron of another subshell", "X1", "Z",
+      {"an earlier electron of another subshell",
+       "X1",
+       "Z",
        {{"X1", "x1 read"}, {"X2", "x2 read"}, {"Y", "Y-value"}}},
-      {"an earlier electron of the subshell", "X2", "X1",
+      {"an earlier electron of the subshell",
+       "X2",
+       "X1",
        {{"X2", "x2 read"}, {"Y", "Y-value"}, {"Z", "Z-value"}}},
-      {"the electron being read", "X1", "X1",
+      {"the electron being read",
+       "X1",
+       "X1",
        {{"X2", "x2 read"}, {"Y", "Y-value"}, {"Z", "Z-value"}}},
-      {"a later electron of the subshell", "X1", "X2",
+      {"a later electron of the subshell",
+       "X1",
+       "X2",
        {{"X1", "x1 read"}, {"Y", "Y-value"}, {"Z", "Z-value"}}},
   };
   for (const Case& c : kCases) {
@@ -360,8 +368,13 @@ TEST_F(DomainTest, DaeRenumbersEveryEntryAboveTheRemovedIndex) {
     size_t table_after;
   };
   const Case kCases[] = {
-      {"beyond the table and fractions", 5, {"x", 0, 4, 99, 2.5, 5, 2}, 7,
-       {0, 0, 3, 98, 1.5, 4}, 6, 4},
+      {"beyond the table and fractions",
+       5,
+       {"x", 0, 4, 99, 2.5, 5, 2},
+       7,
+       {0, 0, 3, 98, 1.5, 4},
+       6,
+       4},
       {"repeats of the removed index", 4, {2, 3, 2, 1}, 1, {2, 0, 1}, 0, 3},
       {"the table's last electron", 3, {3, 1, 3, 4, 3.5}, 1, {1, 0, 3, 2.5}, 0, 2},
       {"an entry naming no electron", 5, {0, 77}, 2, {0}, 1, 5},
