@@ -217,11 +217,14 @@ bool Table::create(std::string_view path, const std::vector<FieldDef>& fields, s
 }
 
 int Table::field_index(std::string_view name) const {
-  // A scan's condition asks for the same name at every record.
-  if (name == last_name_) return last_index_;
+  // A scan's condition, and a loop over the records, asks for the same few names at every record.
+  for (const NameSeen& seen : names_seen_)
+    if (seen.name == name) return seen.index;
   int index = find_field(name);
-  last_name_.assign(name);
-  last_index_ = index;
+  NameSeen& slot = names_seen_[next_name_seen_];
+  next_name_seen_ = (next_name_seen_ + 1) % names_seen_.size();
+  slot.name.assign(name);
+  slot.index = index;
   return index;
 }
 
@@ -280,28 +283,38 @@ void Table::drop_window() {
   window_.clear();
 }
 
-bool Table::window_serves(uint32_t recno) const {
+bool Table::window_holds(uint32_t recno, uint64_t reader) const {
   return win_first_ != 0 && recno >= win_first_ && recno - win_first_ < win_records_ &&
-         scanning_ > 0 && win_scan_ == scan_id_;
+         win_scan_ == reader;
 }
 
-bool Table::fill_window(uint32_t recno, size_t bytes) {
-  uint32_t per = static_cast<uint32_t>(std::max<size_t>(1, bytes / record_size_));
-  uint32_t first = recno;
-  if (scan_step_ < 0) first = recno > per ? recno - per + 1 : 1;
-  uint32_t last = std::min(count_, first + (per - 1));
-  uint32_t n = last - first + 1;
-  window_.resize(size_t{n} * record_size_);
-  size_t got = 0;
-  bool ok = read_at(header_size_ + uint64_t{first - 1} * record_size_, window_.data(),
-                    window_.size(), got);
-  uint32_t whole = ok ? static_cast<uint32_t>(got / record_size_) : 0;
-  if (ok && whole < n) shrunk();
-  window_.resize(size_t{whole} * record_size_);
-  win_first_ = whole > 0 ? first : 0;
-  win_records_ = whole;
-  win_scan_ = scan_id_;
-  return window_serves(recno);
+bool Table::window_serves(uint32_t recno) const {
+  return scanning_ > 0 && window_holds(recno, scan_id_);
+}
+
+const char* Table::windowed(uint32_t recno, uint64_t reader, int step) {
+  if (!window_holds(recno, reader)) {
+    // Records read in a row: each read takes twice the one before, up to the window's size.
+    bool next = win_first_ != 0 && win_scan_ == reader &&
+                (step > 0 ? recno == win_first_ + win_records_ : recno + 1 == win_first_);
+    size_t bytes = next ? std::min(kWindowBytes, 2 * window_.size()) : kFirstChunk;
+    uint32_t per = static_cast<uint32_t>(std::max<size_t>(1, bytes / record_size_));
+    uint32_t first = step < 0 ? (recno > per ? recno - per + 1 : 1) : recno;
+    uint32_t last = std::max(recno, std::min(count_, first + (per - 1)));
+    uint32_t n = last - first + 1;
+    window_.resize(size_t{n} * record_size_);
+    size_t got = 0;
+    bool ok = read_at(header_size_ + uint64_t{first - 1} * record_size_, window_.data(),
+                      window_.size(), got);
+    uint32_t whole = ok ? static_cast<uint32_t>(got / record_size_) : 0;
+    if (ok && whole < n) shrunk();
+    window_.resize(size_t{whole} * record_size_);
+    win_first_ = whole > 0 ? first : 0;
+    win_records_ = whole;
+    win_scan_ = reader;
+    if (!window_holds(recno, reader)) return nullptr;
+  }
+  return window_.data() + size_t{recno - win_first_} * record_size_;
 }
 
 void Table::begin_scan(int step) {
@@ -351,13 +364,19 @@ uint32_t Table::settled(uint32_t count) {
   return got == 1 && flag == kEndOfFile ? count - 1 : count;
 }
 
-bool Table::load(int recno) {
+bool Table::load(int recno, int step) {
   buf_recno_ = 0;
   if (recno < 1) return false;
   uint32_t r = static_cast<uint32_t>(recno);
   if (window_serves(r)) {
     buf_.assign(window_.data() + size_t{r - win_first_} * record_size_, record_size_);
+  } else if (!shared_ && step != 0) {
+    // In exclusive use no other opener changes the table: moves in a row read ahead.
+    const char* rec = windowed(r, kMovesReader, step);
+    if (!rec) return false;
+    buf_.assign(rec, record_size_);
   } else {
+    if (win_scan_ == kMovesReader) drop_window();  // the moves in a row end here
     buf_.resize(record_size_);
     size_t got = 0;
     if (!read_at(header_size_ + uint64_t{r - 1} * record_size_, buf_.data(), buf_.size(), got))
@@ -376,15 +395,9 @@ std::string_view Table::record_bytes(int recno) {
   uint32_t r = static_cast<uint32_t>(recno);
   if (r == buf_recno_ && scanning_ == 0) return buf_;
   if (r > (scanning_ > 0 ? count_ : static_cast<uint32_t>(record_count()))) return {};
-  if (window_serves(r))
-    return std::string_view(window_.data() + size_t{r - win_first_} * record_size_, record_size_);
   if (scanning_ > 0) {
-    // Records read in a row: each read takes twice the one before, up to the window's size.
-    bool next = win_first_ != 0 && win_scan_ == scan_id_ &&
-                (scan_step_ > 0 ? r == win_first_ + win_records_ : r + 1 == win_first_);
-    size_t bytes = next ? std::min(kWindowBytes, 2 * window_.size()) : kFirstChunk;
-    if (!fill_window(r, bytes)) return {};
-    return std::string_view(window_.data() + size_t{r - win_first_} * record_size_, record_size_);
+    const char* rec = windowed(r, scan_id_, scan_step_);
+    return rec ? std::string_view(rec, record_size_) : std::string_view();
   }
   // Outside a scan every access reads the record anew.
   one_.resize(record_size_);

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <chrono>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,9 +124,11 @@ class Table {
   // the file no longer holds. The view lasts until the next call on the table.
   std::string_view record_bytes(int recno);
   // The work area has moved to `recno` (0: to no record): its bytes are read into the record
-  // buffer, from a running scan's window when that holds them. The caller has checked `recno`
-  // against the count; false when the file no longer holds the record (it then reads blank).
-  bool load(int recno);
+  // buffer, from a running scan's window when that holds them. `step` is 1 or -1 for a move to
+  // the next or the previous record (a SKIP): in exclusive use, where no other opener can change
+  // the table, such moves read ahead into the window. The caller has checked `recno` against the
+  // count; false when the file no longer holds the record (it then reads blank).
+  bool load(int recno, int step = 0);
 
   // A scan over the records in direction `step` (1 or -1) runs between these two calls: records
   // are then read ahead in growing chunks, which serve this scan only. end_scan() without a scan
@@ -148,8 +151,12 @@ class Table {
                     std::string_view bytes) const;
   // Reads the window from record `recno` on (or up to it, scanning backwards); false when the file
   // no longer holds that record.
-  bool fill_window(uint32_t recno, size_t bytes);
-  bool window_serves(uint32_t recno) const;
+  // The bytes of record `recno` from the window, read anew from there on (in direction `step`)
+  // unless the window holds it for `reader` (a scan's id, or kMovesReader); null when the file no
+  // longer holds the record.
+  const char* windowed(uint32_t recno, uint64_t reader, int step);
+  bool window_holds(uint32_t recno, uint64_t reader) const;
+  bool window_serves(uint32_t recno) const;  // for the scan running
   void drop_window();
   // The file is shorter than the records this opener counts: count what it holds.
   void shrunk();
@@ -179,13 +186,19 @@ class Table {
   uint32_t settled_count_ = UINT32_MAX;  // shared use: the header count last found settled
   bool dated_ = false;
   std::string scratch_;            // one field's stored form, as wide as the widest field
-  mutable std::string last_name_;  // the name field_index() was asked for last, as given
-  mutable int last_index_ = -1;
+  // The names field_index() was asked for last, as given, the oldest replaced first.
+  struct NameSeen {
+    std::string name;
+    int index = -1;
+  };
+  mutable std::array<NameSeen, 8> names_seen_{};
+  mutable size_t next_name_seen_ = 0;
   // Records win_first_ .. win_first_ + win_records_ - 1 as read (0: no window).
   std::string window_;
   uint32_t win_first_ = 0;
   uint32_t win_records_ = 0;
-  uint64_t win_scan_ = 0;  // the scan that read the window
+  uint64_t win_scan_ = 0;  // the scan that read the window, or kMovesReader
+  static constexpr uint64_t kMovesReader = UINT64_MAX;  // exclusive use's moves in a row
   uint64_t scan_id_ = 0;   // counts scans begun
   int scanning_ = 0;       // scans running (a condition may start another)
   int scan_step_ = 1;

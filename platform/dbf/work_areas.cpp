@@ -112,13 +112,14 @@ class PlaceGuard {
 // its own references to the blocks, so a block that closes the area does not pull its own code
 // away while it runs. The record count is read again only when the scan reaches the count it knew
 // (another process may have appended meanwhile); a read that finds the file shorter lowers it.
-int scan(int n, Area& a, int from, int step, const rt::Value& condition) {
+int scan(int n, Area& a, int from, int step, const rt::Value& condition, bool in_row = false) {
   if (a.filter.is_nil() && condition.is_nil()) {
-    // Nothing to test: the scan lands on its first record, read on its own.
+    // Nothing to test: the scan lands on its first record, read on its own (a SKIP's as a move in
+    // a row).
     Table& t = *a.table;
     if (from < 1 || (from > t.known_count() && from > t.record_count())) return 0;
     // A file cut short meanwhile: forwards there is no such record, backwards the last one is.
-    while (!t.load(from)) {
+    while (!t.load(from, in_row ? step : 0)) {
       if (step > 0 || from <= t.known_count()) return 0;
       from = t.known_count();
       if (from < 1) return 0;
@@ -358,7 +359,7 @@ void skip(int count) {
   Table& t = need_table(a, "SKIP");
   a.bof = false;
   for (; count > 0; --count) {
-    int r = a.eof ? 0 : scan(n, a, a.recno + 1, 1, {});
+    int r = a.eof ? 0 : scan(n, a, a.recno + 1, 1, {}, true);
     if (r == 0) {
       to_end(a);
       break;
@@ -366,7 +367,7 @@ void skip(int count) {
   }
   for (; count < 0; ++count) {
     int from = a.eof ? t.record_count() : a.recno - 1;
-    int r = scan(n, a, from, -1, {});
+    int r = scan(n, a, from, -1, {}, !a.eof);
     if (r == 0) {
       // Past the top: the first record that passes, with bof set.
       go_first(n, a);
