@@ -1,6 +1,7 @@
 #include "platform/dbf/work_areas.h"
 
 #include <deque>
+#include <optional>
 
 #include "platform/dbf/engine_errors.h"
 #include "platform/dbf/reset_for_tests.h"
@@ -72,15 +73,48 @@ void to_end(Area& a) {
   a.recno = a.table ? a.table->record_count() + 1 : 0;
 }
 
-// Puts the area on record `r` and tells whether it passes `filter` and `condition` (nil: none).
-// The blocks read the record's fields by name, so the area is made current.
-bool test(int n, Area& a, int r, const rt::Value& filter, const rt::Value& condition) {
+rt::Value read_field(Area& a, int index) {
+  return a.table->read(position(a), index);
+}
+
+// The fields of area `n` for the conditions of a scan over it, bound once per scan.
+class AreaFields : public rt::ScanFields {
+ public:
+  AreaFields(int n, Area& a) : n_(n), a_(a), table_(a.table.get()) {}
+  int field(std::string_view name) override { return table_->field_index(name); }
+  bool current() override { return work_areas().current == n_ && a_.table.get() == table_; }
+  rt::Value read(int field) override { return read_field(a_, field); }
+  bool text_bytes(int field, std::string_view& out) override {
+    const FieldDef& f = table_->fields()[static_cast<size_t>(field)];
+    if (f.type != 'C') return false;
+    std::string_view rec = table_->record_bytes(position(a_));
+    if (rec.empty()) return false;
+    out = rec.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.length));
+    return true;
+  }
+
+ private:
+  int n_;
+  Area& a_;
+  Table* table_;
+};
+
+// A scan's filter or condition bound to the area's fields; none for a nil block.
+struct ScanTest {
+  ScanTest(const rt::Value& block, AreaFields& fields) {
+    if (!block.is_nil()) bound.emplace(block, fields);
+  }
+  bool passes() { return !bound || bound->evaluate().is_true(); }
+  std::optional<rt::ScanCondition> bound;
+};
+
+// Puts the area on record `r` and tells whether it passes `filter` and `condition`. The blocks
+// read the record's fields by name, so the area is made current.
+bool test(int n, Area& a, int r, ScanTest& filter, ScanTest& condition) {
   a.recno = r;
   a.eof = false;
   work_areas().current = n;
-  if (!filter.is_nil() && !rt::eval_block(filter).is_true()) return false;
-  if (!condition.is_nil() && !rt::eval_block(condition).is_true()) return false;
-  return true;
+  return filter.passes() && condition.passes();
 }
 
 // The current area and `a`'s place (record, end and top of table) as they were at construction,
@@ -138,10 +172,12 @@ int scan(int n, Area& a, int from, int step, const rt::Value& condition, bool in
   a.table->begin_scan(step);
   const rt::Value filter = a.filter;
   const rt::Value held = condition;
+  AreaFields fields(n, a);
+  ScanTest filter_test(filter, fields), condition_test(held, fields);
   a.table->record_count();
   for (int r = from; a.table && r >= 1; r += step) {
     if (r > a.table->known_count() && r > a.table->record_count()) break;
-    if (test(n, a, r, filter, held)) {
+    if (test(n, a, r, filter_test, condition_test)) {
       place.keep();
       if (a.table) a.table->load(r);
       return r;
@@ -168,10 +204,6 @@ void search_from(int n, Area& a, int from) {
   a.found = r != 0;
   a.bof = false;
   if (r == 0) to_end(a);
-}
-
-rt::Value read_field(Area& a, int index) {
-  return a.table->read(position(a), index);
 }
 
 void check_block(const rt::Value& v, std::string_view operation) {
@@ -523,7 +555,9 @@ bool passes_filter(int area, int recno) {
   if (a.filter.is_nil()) return true;
   PlaceGuard place{a};
   const rt::Value filter = a.filter;
-  return test(area, a, recno, filter, {});
+  AreaFields fields(area, a);
+  ScanTest filter_test(filter, fields), none({}, fields);
+  return test(area, a, recno, filter_test, none);
 }
 
 bool has_filter(int area) {

@@ -1,9 +1,11 @@
 #include "platform/runtime/eval.h"
 
+#include <array>
 #include <cmath>
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "platform/runtime/error.h"
@@ -23,10 +25,16 @@ namespace {
   fail(kErrArg, sub_code, "Argument error", std::string(op));
 }
 
-bool text_equal(const std::string& a, const std::string& b, bool exact) {
-  if (exact) return rtrim(a) == rtrim(b);
+std::string_view rtrim_view(std::string_view s) {
+  size_t end = s.size();
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return s.substr(0, end);
+}
+
+bool text_equal(std::string_view a, std::string_view b, bool exact) {
+  if (exact) return rtrim_view(a) == rtrim_view(b);
   if (b.empty()) return true;
-  return a.size() >= b.size() && a.compare(0, b.size(), b) == 0;
+  return a.size() >= b.size() && a.substr(0, b.size()) == b;
 }
 
 }  // namespace
@@ -241,7 +249,14 @@ struct Node {
   std::string field;
   std::vector<NodePtr> kids;
   std::vector<BinOp> ops;  // Binary: ops[i] joins the result so far with kids[i + 1]
+  int slot = -1;           // Name and Call: its place in a ScanCondition's binding
 };
+
+// Numbers the names and calls of a tree for the bindings of scans.
+void number_slots(Node& n, int& next) {
+  if (n.kind == NodeKind::Name || n.kind == NodeKind::Call) n.slot = next++;
+  for (const NodePtr& k : n.kids) number_slots(*k, next);
+}
 
 // How deep parentheses, list literals, call arguments and unary operators may nest. Parsing,
 // evaluating and destroying a tree recurse once per level, so the limit keeps them well inside
@@ -255,6 +270,8 @@ class Parser {
   NodePtr parse_all() {
     NodePtr n = expr();
     if (peek().kind != Tok::End) syntax_error(text_, "unexpected text after the expression");
+    int slots = 0;
+    number_slots(*n, slots);
     return n;
   }
 
@@ -497,11 +514,78 @@ Value apply(BinOp op, const Value& l, const Value& r) {
 
 const Value& operand(const Node& n, Value& scratch);
 
+}  // namespace
+
+struct ScanCondition::Binding {
+  struct Slot {
+    int field = -1;                   // Name: the field it reads, -1 when none
+    const Routine* routine = nullptr;  // Call: the routine's entry, null when none
+    std::string key;
+  };
+  std::shared_ptr<const Node> root;
+  ScanFields* fields = nullptr;
+  std::vector<Slot> slots;
+};
+
+namespace {
+
+// The binding of the scan condition being evaluated; null outside one, and while a routine it
+// calls runs (whose texts are no part of the bound tree).
+const ScanCondition::Binding* bound = nullptr;
+
+class BoundScope {
+ public:
+  explicit BoundScope(const ScanCondition::Binding* b) : previous_(bound) { bound = b; }
+  ~BoundScope() { bound = previous_; }
+  BoundScope(const BoundScope&) = delete;
+  BoundScope& operator=(const BoundScope&) = delete;
+
+ private:
+  const ScanCondition::Binding* previous_;
+};
+
+// The field a name of the bound tree reads while the scan's area is current, else -1.
+int bound_field(const Node& n) {
+  if (!bound || n.kind != NodeKind::Name || n.slot < 0) return -1;
+  int field = bound->slots[static_cast<size_t>(n.slot)].field;
+  return field >= 0 && bound->fields->current() ? field : -1;
+}
+
+// A literal text, or a bound text field's stored bytes.
+bool text_in_place(const Node& n, std::string_view& out) {
+  if (n.kind == NodeKind::Literal) {
+    if (!n.literal.is_text()) return false;
+    out = n.literal.text();
+    return true;
+  }
+  int field = bound_field(n);
+  return field >= 0 && bound->fields->text_bytes(field, out);
+}
+
+// "=", "==" or "!=" between a bound text field and a literal text, on the field's bytes; false
+// when the comparison is not of that kind (it is then evaluated as any other).
+bool compared_in_place(const Node& n, bool& out) {
+  if (n.ops.size() != 1) return false;
+  const BinOp op = n.ops[0];
+  if (op != BinOp::Eq && op != BinOp::ExactEq && op != BinOp::Ne) return false;
+  const Node& a = *n.kids[0];
+  const Node& b = *n.kids[1];
+  if ((a.kind == NodeKind::Literal) == (b.kind == NodeKind::Literal)) return false;
+  std::string_view l, r;
+  if (!text_in_place(a, l) || !text_in_place(b, r)) return false;
+  out = op == BinOp::ExactEq ? l == r : text_equal(l, r, settings().exact) == (op == BinOp::Eq);
+  return true;
+}
+
+// Calls of routines: up to this many arguments are held without a heap block.
+constexpr size_t kInlineArgs = 4;
+
 Value evaluate(const Node& n) {
   switch (n.kind) {
     case NodeKind::Literal:
       return n.literal;
     case NodeKind::Name: {
+      if (int field = bound_field(n); field >= 0) return bound->fields->read(field);
       if (n.name.rfind("M->", 0) == 0) {
         std::string_view var = std::string_view(n.name).substr(3);
         if (Value* p = find_var(var)) return *p;
@@ -515,9 +599,20 @@ Value evaluate(const Node& n) {
       return r->alias_field(n.name, n.field);
     }
     case NodeKind::Call: {
-      std::vector<Value> args;
-      args.reserve(n.kids.size());
-      for (const NodePtr& k : n.kids) args.push_back(evaluate(*k));
+      std::array<Value, kInlineArgs> inline_args;
+      std::vector<Value> heap_args;
+      std::span<Value> args(inline_args.data(), n.kids.size());
+      if (n.kids.size() > kInlineArgs) {
+        heap_args.resize(n.kids.size());
+        args = heap_args;
+      }
+      for (size_t i = 0; i < n.kids.size(); ++i) args[i] = evaluate(*n.kids[i]);
+      const ScanCondition::Binding* b = bound;
+      BoundScope outside(nullptr);
+      if (b && n.slot >= 0) {
+        const ScanCondition::Binding::Slot& s = b->slots[static_cast<size_t>(n.slot)];
+        if (s.routine) return call_found(s.key, *s.routine, args);
+      }
       return call(n.name, args);
     }
     case NodeKind::ListLit: {
@@ -535,6 +630,7 @@ Value evaluate(const Node& n) {
       return n.name == "-" ? Value(-v.number()) : v;
     }
     case NodeKind::Binary: {
+      if (bool in_place = false; bound && compared_in_place(n, in_place)) return in_place;
       if (n.ops[0] == BinOp::And || n.ops[0] == BinOp::Or) {
         // A chain of one of them: the first operand that decides ends it.
         const bool is_and = n.ops[0] == BinOp::And;
@@ -643,11 +739,49 @@ size_t parse_count() {
 
 void clear_parse_cache() {
   parse_cache() = ParseCache{};
+  bound = nullptr;
 }
 
+namespace {
+
+// The function of a block compiled from a text, which a ScanCondition recognises.
+struct CompiledText {
+  std::shared_ptr<const Node> node;
+  Value operator()(std::span<const Value>) const { return evaluate(*node); }
+};
+
+void bind_slots(const Node& n, ScanCondition::Binding& b) {
+  if (n.slot >= 0) {
+    if (b.slots.size() <= static_cast<size_t>(n.slot)) b.slots.resize(static_cast<size_t>(n.slot) + 1);
+    ScanCondition::Binding::Slot& s = b.slots[static_cast<size_t>(n.slot)];
+    if (n.kind == NodeKind::Name && n.name.rfind("M->", 0) != 0) s.field = b.fields->field(n.name);
+    if (n.kind == NodeKind::Call) s.routine = find_routine(n.name, s.key);
+  }
+  for (const NodePtr& k : n.kids) bind_slots(*k, b);
+}
+
+}  // namespace
+
 Value compile_block(std::string_view text) {
-  std::shared_ptr<const Node> n = parsed(text);
-  return make_block([n](std::span<const Value>) { return evaluate(*n); }, std::string(text));
+  return make_block(CompiledText{parsed(text)}, std::string(text));
+}
+
+ScanCondition::ScanCondition(const Value& block, ScanFields& fields) : block_(block) {
+  const BlockRef& b = block.block();
+  const CompiledText* compiled = b ? b->fn.target<CompiledText>() : nullptr;
+  if (!compiled) return;
+  binding_ = std::make_unique<Binding>();
+  binding_->root = compiled->node;
+  binding_->fields = &fields;
+  bind_slots(*binding_->root, *binding_);
+}
+
+ScanCondition::~ScanCondition() = default;
+
+Value ScanCondition::evaluate() {
+  if (!binding_) return eval_block(block_);
+  BoundScope scope(binding_.get());
+  return rt::evaluate(*binding_->root);
 }
 
 }  // namespace rt

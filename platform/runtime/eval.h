@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "platform/runtime/value.h"
@@ -24,6 +25,45 @@ bool constant_true(std::string_view text);
 size_t parse_count();
 // Part of reset_for_tests: every parse dropped and the count back at 0.
 void clear_parse_cache();
+
+// The fields of the work area a scan runs over, to which a condition is bound for that scan.
+class ScanFields {
+ public:
+  virtual ~ScanFields() = default;
+  // The field `name` reads in the scan's area; -1 when it is none (the name then reads as it
+  // always does).
+  virtual int field(std::string_view name) = 0;
+  // Whether the scan's area is the current one. While it is not (a routine the condition called
+  // selected another), names read as they always do.
+  virtual bool current() = 0;
+  // The field's value on the record under test.
+  virtual Value read(int field) = 0;
+  // The stored bytes of a text field on the record under test, which are its value; false for a
+  // field of another type or a record the file no longer holds.
+  virtual bool text_bytes(int field, std::string_view& out) = 0;
+};
+
+// A condition block bound for one scan, so that each record costs little more than the reads
+// and compares the condition asks for: its names that are fields of the scan's area bound to
+// those fields, its called routines to their entries, and a text field compared with a literal
+// text ("=", "==", "!=") on the field's stored bytes without making a value of them. It gives what
+// the block gives and raises what the block raises. A block not compiled from a text by
+// compile_block() is called as it is.
+class ScanCondition {
+ public:
+  ScanCondition(const Value& block, ScanFields& fields);
+  ~ScanCondition();
+  ScanCondition(const ScanCondition&) = delete;
+  ScanCondition& operator=(const ScanCondition&) = delete;
+  // The condition's value on the record under test.
+  Value evaluate();
+
+  struct Binding;
+
+ private:
+  Value block_;
+  std::unique_ptr<Binding> binding_;  // null when the block is not a compiled text
+};
 
 // The run-time's comparisons, shared by the evaluator and by code that compares like it.
 // "=": a text begins with the other while exact comparison is off (trimmed equality while it is

@@ -44,12 +44,22 @@ bool routine_exists(std::string_view name) {
 }
 
 Value call(std::string_view name, std::span<const Value> args) {
-  std::string key = key_of(name);
+  std::string key;
+  const Routine* routine = find_routine(name, key);
+  if (!routine) fail(kErrNoFunc, 1001, "Undefined function", key);
+  return call_found(key, *routine, args);
+}
+
+const Routine* find_routine(std::string_view name, std::string& key) {
+  key = key_of(name);
   auto& routines = registry().routines;
   auto it = routines.find(key);
-  if (it == routines.end()) fail(kErrNoFunc, 1001, "Undefined function", key);
+  return it == routines.end() ? nullptr : &it->second;
+}
+
+Value call_found(const std::string& key, const Routine& routine, std::span<const Value> args) {
   Frame frame(key);
-  return it->second(args);
+  return routine(args);
 }
 
 void mark_start_routine(std::string_view name) {

@@ -45,6 +45,11 @@ inline void define_routines(std::initializer_list<RoutineEntry> table) {
 bool routine_exists(std::string_view name);
 // Calls a routine by name inside a frame of that name; an unknown name raises a run-time error.
 Value call(std::string_view name, std::span<const Value> args = {});
+// A routine found once for code that calls it many times: its entry (null when no routine has the
+// name) and `key`, the name its frame takes. The entry stays valid while the routine is defined.
+const Routine* find_routine(std::string_view name, std::string& key);
+// Calls a found routine inside a frame named `key`, as call() does.
+Value call_found(const std::string& key, const Routine& routine, std::span<const Value> args);
 inline Value call(std::string_view name, std::initializer_list<Value> args) {
   return call(name, std::span<const Value>(args.begin(), args.size()));
 }

@@ -6,6 +6,8 @@
 
 #include "platform/dbf/engine_errors.h"
 #include "platform/runtime/eval.h"
+#include "platform/runtime/routines.h"
+#include "platform/runtime/settings.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/variables.h"
 #include "tests/dbf/table_fixture.h"
@@ -244,6 +246,89 @@ TEST_F(NavigationTest, ARaisingConditionLeavesTheWorkAreaWhereItWas) {
     EXPECT_FALSE(dbf::bof());
   }
   dbf::set_filter({});
+}
+
+// A locate binds its condition to the area's fields once per scan and compares a text field with
+// a literal text on the field's bytes. It finds what the same text evaluated record by record
+// outside a scan finds, with exact comparison off and on, for names that are fields, variables
+// and memory variables, for routines, and for a routine that selects another area (after which
+// the names read that area's fields); and it raises what that evaluation raises, leaving the area
+// where it was.
+TEST_F(NavigationTest, ABoundLocateFindsWhatTheConditionEvaluatedRecordByRecordFinds) {
+  rt::RoutineScope routines;
+  rt::replace_routine("IS_TWO", [](std::span<const rt::Value> args) {
+    return rt::Value(rt::arg(args, 0).number() == 2);
+  });
+  rt::replace_routine("TO_OTHER", [](std::span<const rt::Value>) {
+    dbf::select_alias("OTHER");
+    return rt::Value(true);
+  });
+  rt::public_var("F_NAME") = "variable";
+  rt::public_var("ONLYVAR") = 5;
+  std::string other = make_table("other.dbf", {{"F_NAME", 'C', 5, 0}});
+  dbf::select_area(2);
+  ASSERT_TRUE(dbf::use(other));
+  ASSERT_TRUE(dbf::append_blank());
+  dbf::put("F_NAME", "XY");
+  dbf::select_area(1);
+  const char* conditions[] = {
+      "F_NAME = 'AL'",
+      "'ALI' = F_NAME",
+      "F_NAME == 'ALI'",
+      "F_NAME == 'ALI                 '",
+      "F_NAME != 'A'",
+      "F_NAME = ''",
+      "F_NAME = 'AL' .AND. F_GROUP = 1",
+      "F_GROUP = 2 .OR. F_NAME = 'C'",
+      "IS_TWO(F_GROUP)",
+      "TO_OTHER() .AND. F_NAME = 'XY'",
+      "M->F_NAME = 'variable'",
+      "ONLYVAR = 5 .AND. .NOT. F_NAME = 'B'",
+  };
+  for (bool exact : {false, true})
+    for (const char* text : conditions) {
+      SCOPED_TRACE(std::string(text) + (exact ? ", exact" : ""));
+      rt::settings().exact = exact;
+      std::vector<int> expected, found;
+      for (int r = 1; r <= 6; ++r) {
+        dbf::select_area(1);
+        dbf::go(r);
+        if (rt::eval(text).is_true()) expected.push_back(r);
+      }
+      dbf::select_area(1);
+      for (dbf::locate(rt::compile_block(text)); dbf::found(); dbf::continue_locate()) {
+        found.push_back(dbf::recno());
+        dbf::select_area(1);
+      }
+      EXPECT_EQ(found, expected);
+    }
+  rt::settings().exact = false;
+
+  for (const char* text : {"F_NAME = 1", "F_GROUP = 'x'", "F_NAME = 'B' .AND. F_GROUP"}) {
+    SCOPED_TRACE(text);
+    dbf::select_area(1);
+    int gen = 0, sub = 0;
+    for (int r = 1; r <= 6 && gen == 0; ++r) {
+      dbf::go(r);
+      try {
+        rt::eval(text);
+      } catch (const rt::ErrorThrown& e) {
+        gen = e.error.gen_code;
+        sub = static_cast<int>(e.error.sub_code.number());
+      }
+    }
+    EXPECT_NE(gen, 0) << "no error evaluated record by record";
+    dbf::go(2);
+    try {
+      dbf::locate(rt::compile_block(text));
+      ADD_FAILURE() << "no error from the locate";
+    } catch (const rt::ErrorThrown& e) {
+      EXPECT_EQ(e.error.gen_code, gen);
+      EXPECT_EQ(e.error.sub_code.number(), sub);
+    }
+    EXPECT_EQ(dbf::current_area(), 1);
+    EXPECT_EQ(dbf::recno(), 2);
+  }
 }
 
 TEST_F(NavigationTest, LocateHonoursTheFilter) {
