@@ -2,7 +2,8 @@
 // condition reads one text field and matches only the last record, against a plain sequential
 // read of the same file's bytes in 1 MiB chunks. Each run reports the ratio of the two times as
 // the counter "ratio". The warm figures open the table once and repeat the locate (target: at
-// most 3); the cold one opens the table afresh for every locate and sets open plus first locate
+// most 1.5; the evaluated one also against reads of 128 KiB, a common tool's read size: at most
+// 1.3); the cold one opens the table afresh for every locate and sets open plus first locate
 // against open plus read (target: at most 2), in this process and in a fresh process each time.
 // The peak resident memory of a fresh process that opens the table and locates is "scan_rss_mb",
 // against "idle_rss_mb" for one that only opens it (target: under 64 MB). The table lives in /tmp
@@ -36,12 +37,13 @@ std::string& table_path() {
   return p;
 }
 
-double read_whole_file(const std::string& path) {
+double read_whole_file(const std::string& path, size_t chunk = kChunk) {
   auto start = std::chrono::steady_clock::now();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  static std::vector<char> buf(kChunk);
+  static std::vector<char> buf;  // kept between reads, so that none pays for a new buffer
+  if (buf.size() < chunk) buf.resize(chunk);
   size_t total = 0;
-  for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;) total += static_cast<size_t>(n);
+  for (ssize_t n; (n = ::read(fd, buf.data(), chunk)) > 0;) total += static_cast<size_t>(n);
   ::close(fd);
   benchmark::DoNotOptimize(total);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -55,7 +57,7 @@ double timed_locate(const rt::Value& condition, benchmark::State& state) {
   return t;
 }
 
-void run(benchmark::State& state, const rt::Value& condition) {
+void run(benchmark::State& state, const rt::Value& condition, size_t chunk = kChunk) {
   dbf::close_all();
   if (!dbf::use(table_path())) {
     state.SkipWithError("the table does not open");
@@ -64,7 +66,7 @@ void run(benchmark::State& state, const rt::Value& condition) {
   read_whole_file(table_path());  // both sides start from a warm page cache
   double read_time = 0, locate_time = 0;
   for (auto _ : state) {
-    read_time += read_whole_file(table_path());
+    read_time += read_whole_file(table_path(), chunk);
     locate_time += timed_locate(condition, state);
   }
   state.counters["ratio"] = locate_time / read_time;
@@ -85,7 +87,7 @@ void BM_LocateBlockVsRead(benchmark::State& state) {
 // The condition as the program writes it: an evaluated text whose name resolves to the field,
 // compared with the run-time's begins-with "=".
 void BM_LocateEvaluatedVsRead(benchmark::State& state) {
-  run(state, rt::compile_block("F_NAME = '" + kTarget + "'"));
+  run(state, rt::compile_block("F_NAME = '" + kTarget + "'"), size_t(state.range(0)) << 10);
 }
 
 // Open plus the first locate, the table opened afresh each time, against open plus read.
@@ -169,7 +171,8 @@ void BM_FreshProcessScan(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LocateBlockVsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LocateEvaluatedVsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The argument is the raw read's chunk in KiB.
+BENCHMARK(BM_LocateEvaluatedVsRead)->Arg(1024)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ColdLocateVsOpenRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FreshProcessScan)->Unit(benchmark::kMillisecond)->Iterations(5);
 
