@@ -186,6 +186,10 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
     return nullptr;
   }
   t->version_ = header.version;
+  // A header dated today needs no new date at this open's first change.
+  std::array<char, kDateSize> today{};
+  t->today_bytes(today.data());
+  t->dated_ = std::memcmp(head.data() + kDateOffset, today.data(), kDateSize) == 0;
   t->fields_ = std::move(header.fields);
   t->header_size_ = header.header_size;
   t->record_size_ = header.record_size;
@@ -261,11 +265,13 @@ bool Table::refresh_size() {
 bool Table::read_at(uint64_t offset, char* out, size_t n, size_t& got) {
   got = 0;
   while (got < n) {
-    ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(offset + got));
+    const size_t want = n - got;
+    ssize_t r = ::pread(fd_, out + got, want, static_cast<off_t>(offset + got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return fail_io(errno);
-    if (r == 0) break;
     got += static_cast<size_t>(r);
+    // A regular file reads short only at its end: asking again would read nothing.
+    if (static_cast<size_t>(r) < want) break;
   }
   return true;
 }
@@ -467,7 +473,8 @@ void Table::follow_write(std::string& held, uint32_t first, uint64_t offset,
   uint64_t start = header_size_ + uint64_t{first - 1} * record_size_;
   uint64_t from = std::max(offset, start);
   uint64_t to = std::min(offset + bytes.size(), start + held.size());
-  if (from < to) std::memcpy(held.data() + (from - start), bytes.data() + (from - offset), to - from);
+  if (from < to)
+    std::memcpy(held.data() + (from - start), bytes.data() + (from - offset), to - from);
 }
 
 void Table::today_bytes(char* out) const {
