@@ -183,8 +183,10 @@ void Poll::disconnect(const Message& m) {
 
 void Poll::mark_done(const Message& m) {
   // A program that packed the mailbox while a handler had it closed moved the records: then the
-  // record at this number is another message, which is not this poll's to mark.
-  dbf::go(m.recno);
+  // record at this number is another message, which is not this poll's to mark. The poll stands
+  // on the message already as read since the mailbox was last opened (none can pack it while it
+  // is open), unless a handler moved it.
+  if (dbf::recno() != m.recno) dbf::go(m.recno);
   if (record_body(m.recno) != m.body) return;
   if (!take_shared_lock(m.recno)) return;
   dbf::delete_record();
