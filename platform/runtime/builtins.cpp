@@ -1,5 +1,7 @@
 #include "platform/runtime/builtins.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/dates.h"
@@ -57,33 +59,44 @@ bool is_empty(const Value& v) {
   return false;
 }
 
+// A whole-number argument held to [lo, hi] (clamp_whole); NaN is an argument error.
+long long whole_arg(std::span<const Value> args, size_t i, long long lo, long long hi, int sub_code,
+                    std::string_view routine) {
+  const std::optional<long long> n = clamp_whole(number_arg(args, i, sub_code, routine), lo, hi);
+  if (!n) argument_error(sub_code, routine);
+  return *n;
+}
+
 // SUBSTR(text, start[, count]): a start below 0 counts from the end, 0 counts as 1; a start past
-// the end or a count of 0 or less gives the empty text.
+// the end or a count of 0 or less gives the empty text. A start or count beyond the text, however
+// large, counts as the text's end.
 Value substr(std::span<const Value> args) {
   const std::string& s = text_arg(args, 0, 1110, "SUBSTR");
-  long long start = static_cast<long long>(number_arg(args, 1, 1110, "SUBSTR"));
   const long long size = static_cast<long long>(s.size());
+  long long start = whole_arg(args, 1, -size - 1, size + 1, 1110, "SUBSTR");
   if (start < 0) start = size + start + 1;
   if (start < 1) start = 1;
   if (start > size) return std::string();
   long long count = size - start + 1;
   if (args.size() > 2 && !arg(args, 2).is_nil()) {
-    count = static_cast<long long>(number_arg(args, 2, 1110, "SUBSTR"));
+    count = std::min(count, whole_arg(args, 2, 0, size, 1110, "SUBSTR"));
     if (count <= 0) return std::string();
   }
-  if (count > size - start + 1) count = size - start + 1;
   return s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
 }
 
+// STR(number[, width[, decimals]]): a width beyond the longest text is refused; decimals beyond
+// the width give the stars of a number that does not fit.
 Value str_routine(std::span<const Value> args) {
   double n = number_arg(args, 0, 1099, "STR");
-  int width = 10;
-  int decimals = -1;
-  if (!arg(args, 1).is_nil()) width = static_cast<int>(number_arg(args, 1, 1099, "STR"));
-  if (!arg(args, 2).is_nil()) decimals = static_cast<int>(number_arg(args, 2, 1099, "STR"));
-  if (width < 1) argument_error(1099, "STR");
+  constexpr auto kLongest = static_cast<long long>(kLongestText);
+  long long width = 10;
+  long long decimals = -1;
+  if (!arg(args, 1).is_nil()) width = whole_arg(args, 1, 0, kLongest + 1, 1099, "STR");
+  if (!arg(args, 2).is_nil()) decimals = whole_arg(args, 2, -2, kLongest + 1, 1099, "STR");
+  if (width < 1 || width > kLongest) argument_error(1099, "STR");
   if (decimals < -1) decimals = 0;
-  return str(n, width, decimals);
+  return str(n, static_cast<int>(width), static_cast<int>(std::min(decimals, width)));
 }
 
 Value len_routine(std::span<const Value> args) {
@@ -127,8 +140,10 @@ void register_builtins() {
     return replace_all(s, from, to);
   });
   define_routine("SPACE", [](std::span<const Value> a) -> Value {
-    double n = number_arg(a, 0, 1105, "SPACE");
-    return space(n > 0 ? static_cast<size_t>(n) : 0);
+    constexpr auto kLongest = static_cast<long long>(kLongestText);
+    const long long n = whole_arg(a, 0, 0, kLongest + 1, 1105, "SPACE");
+    if (n > kLongest) argument_error(1105, "SPACE");
+    return space(static_cast<size_t>(n));
   });
   define_routine("EMPTY", [](std::span<const Value> a) -> Value { return is_empty(arg(a, 0)); });
   define_routine("DTOC", [](std::span<const Value> a) -> Value {

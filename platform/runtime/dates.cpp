@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -60,20 +61,33 @@ Date make_date(int year, int month, int day) {
   return Date{to_julian(year, month, day)};
 }
 
+std::optional<Date> add_days(Date d, double days) {
+  if (d.empty()) return std::isnan(days) ? std::nullopt : std::optional<Date>(d);
+  static const int32_t first = to_julian(1, 1, 1);
+  static const int32_t last = to_julian(9999, 12, 31);
+  // Held to one more than the range's span, so that a count beyond it still lands outside.
+  const std::optional<long long> n = clamp_whole(days, first - last - 1, last - first + 1);
+  if (!n) return std::nullopt;
+  const long long julian = d.julian + *n;
+  if (julian < first || julian > last) return std::nullopt;
+  return Date{static_cast<int32_t>(julian)};
+}
+
 void split_date(Date d, int& year, int& month, int& day) {
   if (d.empty()) {
     year = month = day = 0;
     return;
   }
-  int a = d.julian + 32044;
-  int b = (4 * a + 3) / 146097;
-  int c = a - 146097 * b / 4;
-  int dd = (4 * c + 3) / 1461;
-  int e = c - 1461 * dd / 4;
-  int m = (5 * e + 2) / 153;
-  day = e - (153 * m + 2) / 5 + 1;
-  month = m + 3 - 12 * (m / 10);
-  year = 100 * b + dd - 4800 + m / 10;
+  // In 64 bits: 4 * a passes the range of int for days far beyond the year 9999.
+  const long long a = d.julian + 32044LL;
+  const long long b = (4 * a + 3) / 146097;
+  const long long c = a - 146097 * b / 4;
+  const long long dd = (4 * c + 3) / 1461;
+  const long long e = c - 1461 * dd / 4;
+  const long long m = (5 * e + 2) / 153;
+  day = static_cast<int>(e - (153 * m + 2) / 5 + 1);
+  month = static_cast<int>(m + 3 - 12 * (m / 10));
+  year = static_cast<int>(100 * b + dd - 4800 + m / 10);
 }
 
 Date today() {

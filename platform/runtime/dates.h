@@ -2,6 +2,7 @@
 // four-digit-year switch (default off). Date to text and back follow the format in force.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@
 namespace rt {
 
 Date make_date(int year, int month, int day);  // empty date when invalid
+// The date `days` days after `d` (before it when negative; a fraction of a day dropped); nullopt
+// when that day lies outside the dates the run-time holds (years 1 to 9999) or `days` is NaN. The
+// empty date is no day: it stays empty.
+std::optional<Date> add_days(Date d, double days);
 void split_date(Date d, int& year, int& month, int& day);
 Date today();
 // The time of day as "hh:mm:ss".

@@ -8,6 +8,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "platform/runtime/dates.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/routines.h"
 #include "platform/runtime/settings.h"
@@ -149,6 +150,7 @@ std::vector<Token> tokenize(std::string_view s) {
       }
       t.kind = Tok::Number;
       t.number = std::strtod(std::string(s.substr(i, j - i)).c_str(), nullptr);
+      if (std::isinf(t.number)) syntax_error(s, "number too large");
       i = j;
     } else if (c == '"' || c == '\'') {
       size_t j = s.find(c, i + 1);
@@ -457,14 +459,20 @@ Value divide(const Value& a, const Value& b, bool modulo) {
   return modulo ? Value(std::fmod(a.number(), b.number())) : Value(a.number() / b.number());
 }
 
+// A date moved by a number of days; a day outside the dates the run-time holds is an error.
+Date moved(Date d, double days, BinOp op) {
+  std::optional<Date> to = add_days(d, op == BinOp::Sub ? -days : days);
+  if (!to)
+    fail(kErrArg, op == BinOp::Sub ? 1082 : 1081, "Date out of range", std::string(op_text(op)));
+  return *to;
+}
+
 Value arith(BinOp op, const Value& a, const Value& b) {
   if (op == BinOp::Add) {
     if (a.is_number() && b.is_number()) return a.number() + b.number();
     if (a.is_text() && b.is_text()) return a.text() + b.text();
-    if (a.is_date() && b.is_number())
-      return Date{a.date().julian + static_cast<int32_t>(b.integer())};
-    if (a.is_number() && b.is_date())
-      return Date{b.date().julian + static_cast<int32_t>(a.integer())};
+    if (a.is_date() && b.is_number()) return moved(a.date(), b.number(), op);
+    if (a.is_number() && b.is_date()) return moved(b.date(), a.number(), op);
     type_error(1081, "+");
   }
   if (op == BinOp::Sub) {
@@ -475,9 +483,9 @@ Value arith(BinOp op, const Value& a, const Value& b) {
       std::string r = b.text();
       return l + r + space(a.text().size() - l.size());
     }
-    if (a.is_date() && b.is_date()) return static_cast<double>(a.date().julian - b.date().julian);
-    if (a.is_date() && b.is_number())
-      return Date{a.date().julian - static_cast<int32_t>(b.integer())};
+    if (a.is_date() && b.is_date())
+      return static_cast<double>(a.date().julian) - static_cast<double>(b.date().julian);
+    if (a.is_date() && b.is_number()) return moved(a.date(), b.number(), op);
     type_error(1082, "-");
   }
   if (!a.is_number() || !b.is_number())

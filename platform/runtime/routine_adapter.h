@@ -32,7 +32,8 @@ decltype(auto) read_arg(std::span<const Value> args, size_t i) {
   } else if constexpr (std::is_same_v<P, bool>) {
     return v.logical();
   } else if constexpr (std::is_integral_v<P>) {
-    return static_cast<P>(v.integer());
+    // Held to the parameter's range: a number beyond it reads as its end, NaN is refused.
+    return whole<P>(v.number());
   } else if constexpr (std::is_floating_point_v<P>) {
     return static_cast<P>(v.number());
   } else {

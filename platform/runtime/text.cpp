@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -61,14 +62,20 @@ std::string replace_all(std::string_view s, std::string_view from, std::string_v
 }
 
 std::string str(double n, int width, int decimals) {
+  if (!std::isfinite(n)) return std::string(static_cast<size_t>(std::max(width, 1)), '*');
   if (decimals < 0) decimals = (n == std::trunc(n)) ? 0 : 2;
-  // Halves round away from zero, as the run-time rounds (printf rounds them to even).
+  // Halves round away from zero, as the run-time rounds (printf rounds them to even). From 2^53
+  // on, a number at this scale has no fraction left to round.
+  constexpr double kNoFraction = 9007199254740992.0;
   const double scale = std::pow(10.0, decimals);
-  if (std::isfinite(n * scale)) n = std::round(n * scale) / scale;
+  if (std::fabs(n * scale) < kNoFraction) n = std::round(n * scale) / scale;
   if (n == 0) n = 0;  // no "-0"
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, n);
-  std::string digits(buf);
+  // printf writes a digit before the point: more decimals than the width holds fit no number.
+  if (width > 0 && decimals > 0 && static_cast<long long>(decimals) + 2 > width)
+    return std::string(static_cast<size_t>(width), '*');
+  const int size = std::snprintf(nullptr, 0, "%.*f", decimals, n);
+  std::string digits(static_cast<size_t>(size), '\0');
+  std::snprintf(digits.data(), digits.size() + 1, "%.*f", decimals, n);
   if (width <= 0) return digits;
   if (digits.size() > static_cast<size_t>(width))
     return std::string(static_cast<size_t>(width), '*');

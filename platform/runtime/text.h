@@ -21,13 +21,17 @@ size_t at(std::string_view needle, std::string_view hay);
 // Every occurrence of `from` replaced by `to`.
 std::string replace_all(std::string_view s, std::string_view from, std::string_view to);
 // Number to text, right-aligned in `width` characters with `decimals` places; a number too wide
-// for the field gives asterisks. The default width is 10 and whole numbers show no decimals.
+// for the field gives asterisks, and so do NaN and the infinities, which fit no width. The default
+// width is 10 and whole numbers show no decimals.
 std::string str(double n, int width = 10, int decimals = -1);
 // The number written at the start of a text after leading blanks; 0 when there is none.
 double val(std::string_view s);
 // Lines of a text: split at CR LF (or a lone LF), each line at most `width` characters (a longer
 // run continues on the next line). A line break at the very end starts no further line.
 std::vector<std::string> wrap_lines(std::string_view s, size_t width);
+// The longest text the run-time's routines make (SPACE, the width of STR): a longer one asked for
+// is an argument error, not an attempt to fill the memory.
+inline constexpr size_t kLongestText = size_t{1} << 30;
 // Repeats a character.
 std::string space(size_t n);
 std::string pad_right(std::string_view s, size_t width);  // cut or filled with blanks

@@ -1,6 +1,10 @@
 #include "platform/runtime/value.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "platform/runtime/error.h"
 
 namespace rt {
 
@@ -20,7 +24,30 @@ double Value::number() const {
 }
 
 long long Value::integer() const {
-  return static_cast<long long>(std::trunc(number()));
+  return whole<long long>(number());
+}
+
+std::optional<long long> clamp_whole(double n, long long lo, long long hi) {
+  if (std::isnan(n)) return std::nullopt;
+  // 2^63: the least double beyond long long; -2^63 is long long's least value itself.
+  constexpr double kBeyond = 9223372036854775808.0;
+  if (n >= kBeyond) return hi;
+  if (n < -kBeyond) return lo;
+  return std::clamp(static_cast<long long>(n), lo, hi);
+}
+
+std::string whole_digits(double n) {
+  if (!std::isfinite(n)) return {};
+  n = std::trunc(n);
+  if (n == 0) return "0";  // no "-0"
+  const int size = std::snprintf(nullptr, 0, "%.0f", n);
+  std::string digits(static_cast<size_t>(size), '\0');
+  std::snprintf(digits.data(), digits.size() + 1, "%.0f", n);
+  return digits;
+}
+
+void not_a_whole_number(std::string_view operation) {
+  fail(kErrArg, 0, "Argument error: not a whole number", std::string(operation));
 }
 
 const std::string& Value::text() const {

@@ -4,9 +4,13 @@
 // seen by every holder.
 #pragma once
 
+#include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,7 +78,8 @@ class Value {
   // Accessors are lenient: a value of another type reads as the empty value of the asked type.
   bool logical() const;
   double number() const;
-  long long integer() const;  // the number truncated toward zero
+  // The number as a whole number, as whole<long long>() takes it.
+  long long integer() const;
   const std::string& text() const;
   Date date() const;
   const ListRef& list() const;  // null for a non-list
@@ -92,6 +97,28 @@ class Value {
 };
 
 bool same(const Value& a, const Value& b);
+
+// Whole numbers taken from numbers. Every place where a number becomes a whole number goes
+// through clamp_whole: the number is truncated toward zero and held to [lo, hi], so that a number
+// beyond an end (an infinity too) gives that end and each place then treats it as it treats any
+// number that large or small. NaN lies in no range: nullopt.
+std::optional<long long> clamp_whole(double n, long long lo, long long hi);
+// The decimal digits of a finite number's whole part, of any size, with its sign ("-12", and 1e300
+// written out in its 301 digits); the empty text for NaN and the infinities, which have none.
+std::string whole_digits(double n);
+// Raises the argument error of a number that is no whole number at all (NaN).
+[[noreturn]] void not_a_whole_number(std::string_view operation);
+
+// A number as a whole number of type T, held to T's range; NaN raises an argument error.
+template <std::integral T>
+T whole(double n, std::string_view operation = {}) {
+  const std::optional<long long> w =
+      clamp_whole(n, static_cast<long long>(std::numeric_limits<T>::min()),
+                  static_cast<long long>(std::min<unsigned long long>(
+                      std::numeric_limits<T>::max(), std::numeric_limits<long long>::max())));
+  if (!w) not_a_whole_number(operation);
+  return static_cast<T>(*w);
+}
 
 // A new list value holding `items`.
 Value make_list(List items = {});

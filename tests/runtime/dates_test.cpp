@@ -1,5 +1,10 @@
 #include "platform/runtime/dates.h"
 
+#include <limits>
+
+#include "platform/runtime/error.h"
+#include "platform/runtime/eval.h"
+#include "platform/runtime/variables.h"
 #include "runtime_fixture.h"
 
 namespace {
@@ -54,6 +59,50 @@ TEST_F(DatesTest, DaysFollowTheCalendar) {
   EXPECT_EQ(y * 10000 + m * 100 + d, 20240101);
   EXPECT_TRUE(rt::make_date(2100, 2, 29).empty());
   EXPECT_FALSE(rt::make_date(2000, 2, 29).empty());
+}
+
+// Date arithmetic stays inside the dates the run-time holds (years 1 to 9999): a day outside them
+// is an error, never a wrapped day. The empty date is no day and stays empty. Before the check
+// these wrapped a 32-bit day number (UBSan aborted; Release wrote "-2807161/1717986943/11").
+TEST_F(DatesTest, ArithmeticOutsideTheYearsOneTo9999IsAnError) {
+  rt::set_century(true);
+  rt::public_var("BIG") = 1e300;
+  rt::public_var("INF") = std::numeric_limits<double>::infinity();
+  rt::public_var("NAN") = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* text;
+    const char* result;  // as describe() writes it
+  };
+  const Case cases[] = {
+      {"DTOS(CTOD('01/01/2024') + 1)", "C:20240102"},
+      {"DTOS(1 + CTOD('01/01/2024'))", "C:20240102"},
+      {"DTOS(CTOD('01/01/2024') - 1)", "C:20231231"},
+      {"DTOS(CTOD('01/01/2024') + 1.9)", "C:20240102"},  // the fraction of a day dropped
+      {"DTOS(CTOD('01/01/2024') - 1.9)", "C:20231231"},
+      {"DTOS(CTOD('12/31/9998') + 365)", "C:99991231"},
+      {"DTOS(CTOD('01/02/0001') - 1)", "C:00010101"},
+      {"DTOS(CTOD('01/01/0001') + 3652058)", "C:99991231"},
+      {"CTOD('12/31/2099') - CTOD('01/01/2024')", "N:27758"},
+      {"CTOD('01/01/2024') - CTOD('12/31/2099')", "N:-27758"},
+      {"DTOS(CTOD('') + 5)", "C:        "},
+      {"DTOS(CTOD('') - BIG)", "C:        "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt_test::describe(rt::eval(c.text)), c.result) << c.text;
+
+  for (const char* text :
+       {"CTOD('01/01/2024') + 2147483647", "(CTOD('01/01/2024') - 2147483647) - CTOD('12/31/2099')",
+        "DTOS(CTOD('01/01/2024') + 540000000)", "CTOD('12/31/9999') + 1", "CTOD('01/01/0001') - 1",
+        "CTOD('01/01/0001') + 3652059", "CTOD('01/01/2024') + BIG", "BIG + CTOD('01/01/2024')",
+        "CTOD('01/01/2024') - BIG", "CTOD('01/01/2024') + INF", "CTOD('01/01/2024') - NAN",
+        "CTOD('') + NAN"}) {
+    try {
+      rt::eval(text);
+      ADD_FAILURE() << text << " gave a date";
+    } catch (const rt::ErrorThrown& e) {
+      EXPECT_EQ(e.error.gen_code, rt::kErrArg) << text;
+      EXPECT_EQ(e.error.description.text(), "Date out of range") << text;
+    }
+  }
 }
 
 TEST_F(DatesTest, StoredFormRoundTrips) {

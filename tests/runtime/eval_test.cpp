@@ -100,7 +100,7 @@ TEST_F(EvalTest, ExactComparisonOnIgnoresTrailingBlanksOnly) {
 
 TEST_F(EvalTest, RefusedTextsRaiseAClearError) {
   struct Refused {
-    const char* text;
+    std::string text;
     int gen_code;
   };
   const Refused cases[] = {
@@ -124,9 +124,14 @@ TEST_F(EvalTest, RefusedTextsRaiseAClearError) {
       {"1 .AND. .T.", rt::kErrArg},
       {"1 = 'a'", rt::kErrArg},
       {"afrad->f_name", rt::kErrNoAlias},  // no table engine plugged in
+      // a number literal too large for a number (it became infinity)
+      {"1" + std::string(400, '0'), rt::kErrSyntax},
+      {"1" + std::string(309, '0') + ".5 > 0", rt::kErrSyntax},
   };
   for (const Refused& c : cases)
     EXPECT_EQ(error_code_of([&] { rt::eval(c.text); }), c.gen_code) << c.text;
+  // The largest literal that is still a number.
+  EXPECT_EQ(rt::eval("1" + std::string(308, '0')).number(), 1e308);
 }
 
 // Nesting beyond the evaluator's limit is refused with a syntax error before anything is
