@@ -1,5 +1,6 @@
 #include "errors/error_object.h"
 
+#include <climits>
 #include <memory>
 
 #include "platform/runtime/object.h"
@@ -53,18 +54,26 @@ bool is_error_object(const rt::Value& v) {
          v.object()->members.size() == error_class()->members.size();
 }
 
+namespace {
+// A code member as a whole number held to int. A NaN there is no code (0): raising an error while
+// an error is being described would start the handler again.
+int code_of(const rt::Value& member) {
+  return static_cast<int>(rt::clamp_whole(member.number(), INT_MIN, INT_MAX).value_or(0));
+}
+}  // namespace
+
 rt::Error error_from_object(const rt::Value& object) {
   rt::Error e;
   if (!is_error_object(object)) return e;
   const auto& m = object.object()->members;
-  e.gen_code = static_cast<int>(m[kGenCode].integer());
-  e.os_code = static_cast<int>(m[kOsCode].integer());
+  e.gen_code = code_of(m[kGenCode]);
+  e.os_code = code_of(m[kOsCode]);
   e.sub_code = m[kSubCode];
   e.subsystem = m[kSubSystem];
   e.description = m[kDescription];
   e.operation = m[kOperation].text();
   e.filename = m[kFileName].text();
-  e.severity = static_cast<int>(m[kSeverity].integer());
+  e.severity = code_of(m[kSeverity]);
   e.can_default = m[kCanDefault].is_true();
   return e;
 }

@@ -63,7 +63,7 @@ rt::Value THEDAY_UPDATE(const rt::Value&) {
   rt::Value& myrec = working_value("MYREC");
   myrec = gui::get_property("winset", "browse1", "value");
   if (myrec.number() == 0) return 0;
-  dbf::go(static_cast<int>(myrec.integer()));
+  dbf::go(rt::whole<int>(myrec.number()));
   for (const auto& [box, field] : kRowBoxes)
     dbf::put(field, gui::get_property("winset", box, "value"));
   gui::do_method("winset", "browse1", "Refresh");

@@ -189,6 +189,9 @@ bool QZ_VSL2ICA(double n) {
 void QZ_VSL2DFCA(double n) {
   ServerRecord* own = framework_state().active_server();
   if (!own) return;
+  // The record to go to: a number beyond the table's range goes to the end-of-table position
+  // as any record number past the end does.
+  const int recno = rt::whole<int>(n, "QZ_VSL2DFCA");
   const int here = dbf::recno();
   rt::List kept;
   const rt::Value& open = own->open_connections;
@@ -198,7 +201,6 @@ void QZ_VSL2DFCA(double n) {
   }
   // The list is changed in place: whoever shares it sees the connection gone.
   *open.list() = std::move(kept);
-  const int recno = static_cast<int>(n);
   dbf::go(recno);
   if (recno >= 1 && take_shared_lock(recno)) {
     dbf::delete_record();

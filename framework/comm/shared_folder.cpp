@@ -1,7 +1,5 @@
 #include "framework/comm/shared_folder.h"
 
-#include <cmath>
-
 #include "framework/core/state.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/routines.h"
@@ -38,11 +36,12 @@ void QZ_SVSL(std::string_view location) {
     if (rt::routine_exists("QZ_L3STARTUP")) rt::call("QZ_L3STARTUP");
     return;
   }
-  // The slot holds whole numbers; a fraction names no location and counts as in-process.
-  m.server_location = n == std::trunc(n) ? static_cast<int64_t>(n) : 0;
+  // The number as it is: only 2 names the shared folder, any other number (a fraction, 1e20)
+  // counts as in-process.
+  m.server_location = n;
 }
 
-int64_t QZ_GVSL() {
+double QZ_GVSL() {
   return memory().server_location;
 }
 

@@ -20,7 +20,7 @@ inline constexpr int64_t kLayer3Location = 3;
 // Server location := the number the text begins with (0 when none); 3 gives location 2 with the
 // layer-3 client active, whose start-up (QZ_L3STARTUP) is called once the client is linked.
 void QZ_SVSL(std::string_view location);
-int64_t QZ_GVSL();
+double QZ_GVSL();
 void QZ_SVSP(std::string_view folder);  // kept as given
 std::string QZ_GVSP(const rt::Value& ignored);
 

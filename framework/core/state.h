@@ -86,7 +86,7 @@ struct SystemMemoryRecord {
   int64_t cursor = 0;                              // 5: position in the domain, 0 = none
   rt::Value element_list_name = 0;                 // 6: 0 = none
   std::string vdf_name;                            // 7: "" when no virtual data file is open
-  int64_t area_number = 1;                         // 8
+  double area_number = 1;                          // 8: the number as given
   rt::Value vdf_fields = rt::make_list();          // 9
   rt::Value details_atom_id = 0;                   // 10: an id, or nil for no id
   rt::Value details_shell_id = 0;                  // 11: as slot 10
@@ -106,7 +106,7 @@ struct SystemMemoryRecord {
   std::string peer_name;                           // 25
   std::string peer_type_keyword;                   // 26
   std::string peer_eigenvalue;                     // 27
-  int64_t server_location = 1;                     // 28: 2 = servers in other processes
+  double server_location = 1;                      // 28: 2 = servers in other processes
   std::string shared_folder;                       // 29
   bool system_events = false;                      // 30
   rt::Value new_net_type = 0;                      // 31

@@ -217,8 +217,9 @@ void QZ_UPLOADSUBSHELL() {
   }
 }
 
-int64_t QZ_EID() {
-  return static_cast<int64_t>(current_electron());
+rt::Value QZ_EID() {
+  const size_t p = current_position();
+  return p ? domain_list()[p - 1] : rt::Value(0);
 }
 
 int64_t QZ_ENUM() {
@@ -307,14 +308,14 @@ void QZ_CEL() {
 }
 
 void QZ_AETL() {
-  const int64_t e = QZ_EID();
-  if (rt::List* list = open_element_list()) list->emplace_back(static_cast<double>(e));
+  const rt::Value e = QZ_EID();
+  if (rt::List* list = open_element_list()) list->push_back(e);
 }
 
 void QZ_DEFL() {
-  const double e = static_cast<double>(QZ_EID());
+  const rt::Value e = QZ_EID();
   if (rt::List* list = open_element_list())
-    std::erase_if(*list, [e](const rt::Value& v) { return v.is_number() && v.number() == e; });
+    std::erase_if(*list, [&e](const rt::Value& v) { return rt::same(v, e); });
 }
 
 void QZ_SETDOMAIN(const rt::Value& list) {

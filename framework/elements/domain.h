@@ -27,7 +27,9 @@ namespace qz {
 void QZ_SELECT(const rt::Value& level, const rt::Value& name);
 void QZ_LOADSUBSHELL();
 void QZ_UPLOADSUBSHELL();
-int64_t QZ_EID();  // 0 when there is no current electron
+// The domain entry at the cursor, whatever it holds (an entry is interpreted as an electron index
+// only where an electron is read); 0 when the cursor is 0.
+rt::Value QZ_EID();
 int64_t QZ_ENUM();
 rt::Value QZ_ENAME();
 rt::Value QZ_EVALUE();

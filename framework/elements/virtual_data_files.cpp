@@ -34,7 +34,9 @@ rt::Value id_slot(ElementId id) {
   return id.known() ? rt::Value(static_cast<double>(id.value())) : rt::Value();
 }
 ElementId slot_id(const rt::Value& slot) {
-  return slot.is_number() ? ElementId(slot.integer()) : ElementId();
+  if (!slot.is_number()) return ElementId();
+  const std::optional<long long> id = rt::clamp_whole(slot.number(), INT64_MIN, INT64_MAX);
+  return id ? ElementId(*id) : ElementId();  // NaN names no id
 }
 
 SubshellIds data_ids() {
@@ -204,11 +206,11 @@ std::string QZ_GAVDFNAME() {
   return memory().vdf_name;
 }
 
-int64_t QZ_GAANUM() {
+double QZ_GAANUM() {
   return memory().area_number;
 }
 
-void QZ_SAREA(int64_t area_number) {
+void QZ_SAREA(double area_number) {
   memory().area_number = area_number;
 }
 

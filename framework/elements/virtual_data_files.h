@@ -39,7 +39,7 @@ struct VirtualDataFileDescriptor {
 
 // One entry of QZ_AREAS, the log of the opens that took effect; nothing reads it.
 struct AreaEntry {
-  int64_t area_number = 0;  // 1: system memory slot 8 at the open
+  double area_number = 0;  // 1: system memory slot 8 at the open
   std::string file_name;    // 2: the name given to QZ_OVDF
 };
 
@@ -76,8 +76,8 @@ void QZ_NVDF(std::string_view file_name, const rt::Value& details_atom,
              const rt::Value& data_subshell);
 void QZ_OVDF(std::string_view file_name);
 std::string QZ_GAVDFNAME();
-int64_t QZ_GAANUM();
-void QZ_SAREA(int64_t area_number);
+double QZ_GAANUM();
+void QZ_SAREA(double area_number);
 void QZ_CVDF();
 void QZ_ADDNR();
 void QZ_DELTR();

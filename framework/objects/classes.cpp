@@ -30,8 +30,8 @@ rt::Value object_reference(int64_t id) {
   return rt::make_list({std::string(kReferenceKind), id});
 }
 
-std::string unnamed_object_name(int64_t id) {
-  return std::string(kUnnamedPrefix) + std::to_string(id);
+std::string unnamed_object_name(double id) {
+  return std::string(kUnnamedPrefix) + rt::whole_digits(id);
 }
 
 void QZ_NCLASS(std::string_view name, std::string_view parent_name,

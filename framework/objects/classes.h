@@ -27,7 +27,8 @@ bool QZ_CASMETHOD();
 
 // The ObjectReference of object `id`, as QZ_NOBJECT returns it.
 rt::Value object_reference(int64_t id);
-// The name an object made without one gets, and that an ObjectReference resolves to: "OBJ_7".
-std::string unnamed_object_name(int64_t id);
+// The name an object made without one gets, and that an ObjectReference resolves to: "OBJ_7"; an
+// id is written with all its decimal digits, however large.
+std::string unnamed_object_name(double id);
 
 }  // namespace qz

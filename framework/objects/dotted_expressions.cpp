@@ -124,11 +124,12 @@ bool is_reference(const rt::Value& value) {
 
 // The object id of a reference; none for any other value, and for a reference whose id is no
 // whole number (no object bears such an id).
-std::optional<int64_t> reference_id(const rt::Value& value) {
+std::optional<double> reference_id(const rt::Value& value) {
   if (!is_reference(value)) return std::nullopt;
   const rt::Value& id = rt::slot(value, 2);
-  if (!id.is_number() || id.number() != std::trunc(id.number())) return std::nullopt;
-  return id.integer();
+  if (!id.is_number() || !std::isfinite(id.number()) || id.number() != std::trunc(id.number()))
+    return std::nullopt;
+  return id.number();
 }
 
 // An expression that begins with a point is taken on the server's default object.
@@ -157,7 +158,7 @@ Standing walk_to_last_part(const std::vector<std::string>& parts, Mode mode, boo
     if (i + 1 == parts.size()) return here;
     if (!is_attribute(here, parts[i])) continue;
     if (const AttributeValueEntry* entry = find_entry(*here.object, parts[i]))
-      if (std::optional<int64_t> id = reference_id(entry->value)) name = unnamed_object_name(*id);
+      if (std::optional<double> id = reference_id(entry->value)) name = unnamed_object_name(*id);
   }
 }
 

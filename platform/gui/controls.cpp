@@ -120,8 +120,7 @@ void define_text_box(std::string_view form_name, const TextBoxDef& def) {
   std::string shown = def.value;
   if (!def.field.empty() && detail::split_field(def.field, c.bound_alias, c.bound_field)) {
     rt::Value v = detail::read_bound(c.bound_alias, c.bound_field);
-    shown =
-        def.numeric ? std::to_string(static_cast<long long>(v.number())) : detail::display_text(v);
+    shown = def.numeric ? rt::whole_digits(v.number()) : detail::display_text(v);
   }
   edit->setText(detail::to_q(shown));
   c.on_change = def.on_change;

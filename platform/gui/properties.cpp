@@ -45,8 +45,8 @@ void set_text_box(Control& c, const rt::Value& v) {
   auto* edit = static_cast<QLineEdit*>(c.widget.data());
   std::string text;
   if (c.numeric) {
-    long long n = v.is_text() ? detail::integer_of(v.text()) : v.integer();
-    text = std::to_string(n);
+    text =
+        v.is_text() ? std::to_string(detail::integer_of(v.text())) : rt::whole_digits(v.number());
   } else {
     text = detail::display_text(v);  // texts lose their trailing blanks
   }
@@ -144,7 +144,7 @@ void set_property(std::string_view form_name, std::string_view control, std::str
       break;
     case ControlKind::Browse:
       if (value.is_number() && value.integer() > 0) {
-        c.grid->select_record(static_cast<int>(value.integer()));
+        c.grid->select_record(rt::whole<int>(value.number()));
       }
       break;
     case ControlKind::Label:

@@ -112,7 +112,7 @@ void register_routines() {
     return rt::Value();
   });
   rt::define_routine("EXITPROCESS", [](std::span<const rt::Value> a) -> rt::Value {
-    rt::process_exit(static_cast<int>(rt::arg(a, 0).integer()));
+    rt::process_exit(rt::whole<int>(rt::arg(a, 0).number(), "EXITPROCESS"));
   });
   // The kit writes its log and its fatal errors through the error handler's routines.
   rt::declare_called_routines("the GUI kit", {"_SETERRORLOGFILE", "MSGKITERROR"});

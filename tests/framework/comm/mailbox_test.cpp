@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <thread>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/eval.h"
 #include "platform/runtime/files.h"
 #include "shared_folder_fixture.h"
 
@@ -557,6 +559,48 @@ TEST_F(MailboxTest, TheSharedTableOpensByItsNameOnly) {
   qz::QZ_SVSL("3");
   EXPECT_EQ(qz::QZ_GVSL(), 2);
   EXPECT_TRUE(s().QZ_SYSMEM.layer3_active);
+}
+
+// The server location is the number in the text as it is: 1e20 stays 1e20 (it read back as
+// -9223372036854775808) and a fraction stays a fraction; only 2 is the shared folder.
+TEST_F(MailboxTest, TheServerLocationKeepsTheNumberOfItsText) {
+  const std::pair<const char*, double> cases[] = {
+      {"99999999999999999999", 1e20}, {"2.5", 2.5}, {"-7", -7}, {" 2", 2}};
+  for (const auto& [text, location] : cases) {
+    qz::QZ_SVSL(text);
+    EXPECT_EQ(qz::QZ_GVSL(), location) << text;
+    EXPECT_EQ(rt::eval("QZ_GVSL()").number(), location) << text;
+  }
+}
+
+// Dropping a connection whose number lies beyond any record number (1e300, an infinity) removes it
+// from the open connections and, as for a record number just past the end, deletes nothing: the
+// record lock fails and says so. A number below 1 goes to no record at all.
+TEST_F(MailboxTest, DroppingAConnectionNumberBeyondAnyRecordDeletesNothing) {
+  const int64_t srv = server("SRVB");
+  poll();
+  server("CLIA");
+  connection_to("SRVB");
+  qz::QZ_CCONNECT();
+  make_active(srv);
+  poll();
+  ASSERT_EQ(rows().size(), 1u);
+  const rt::Value& open = s().QZ_SERVERS[srv - 1].open_connections;
+  const std::pair<double, size_t> cases[] = {
+      {7, 1}, {1e300, 1}, {std::numeric_limits<double>::infinity(), 1}, {-1e300, 0}};
+  for (const auto& [beyond, lock_lines] : cases) {
+    rt::append(open, beyond);
+    const size_t failures_before = lock_failures();
+    qz::QZ_OVFILE("QZ2.DBF");
+    const int here = dbf::recno();
+    qz::QZ_VSL2DFCA(beyond);
+    EXPECT_EQ(dbf::recno(), here) << beyond;
+    qz::QZ_CVFILE();
+    EXPECT_EQ(lock_failures() - failures_before, lock_lines) << beyond;
+    EXPECT_EQ(rt::length(open), 1u) << beyond;
+    EXPECT_TRUE(qz::QZ_VSL2ICA(1)) << beyond;
+    EXPECT_FALSE(rows()[0].deleted) << beyond;
+  }
 }
 
 }  // namespace

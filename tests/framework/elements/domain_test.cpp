@@ -274,13 +274,18 @@ TEST_F(DomainTest, ReadsWithoutACurrentElectronGiveEmptyValuesAndWritesNothing) 
     const char* what;
     std::vector<rt::Value> entries;
     int64_t cursor;
+    rt::Value eid;  // QZ_EID gives the entry whatever it holds
   };
-  const std::vector<Case> kCases = {{"cursor 0", {1}, 0},         {"entry 0", {0}, 1},
-                                    {"beyond the table", {4}, 1}, {"a fraction", {1.5}, 1},
-                                    {"a text", {"1"}, 1},         {"cursor past the list", {1}, 2}};
+  const std::vector<Case> kCases = {{"cursor 0", {1}, 0, 0},
+                                    {"entry 0", {0}, 1, 0},
+                                    {"beyond the table", {4}, 1, 4},
+                                    {"a fraction", {1.5}, 1, 1.5},
+                                    {"a text", {"1"}, 1, "1"},
+                                    {"beyond any index", {1e300}, 1, 1e300},
+                                    {"cursor past the list", {1}, 2, 0}};
   for (const Case& c : kCases) {
     set_domain(c.entries, c.cursor);
-    EXPECT_EQ(qz::QZ_EID(), 0) << c.what;
+    EXPECT_TRUE(rt::same(qz::QZ_EID(), c.eid)) << c.what;
     EXPECT_EQ(qz::QZ_ENAME().text(), "") << c.what;
     EXPECT_EQ(qz::QZ_EVALUE().text(), "") << c.what;
     qz::QZ_SEVALUE("written");
@@ -476,7 +481,7 @@ TEST_F(DomainTest, SetdomainSharesTheListAndAShortenedListReadsNothingPastItsEnd
   EXPECT_TRUE(same(mem().domain, rt::public_var("L")));
   qz::QZ_GTLE();
   rt::public_var("L").list()->resize(1);  // the caller shortens it below the cursor
-  EXPECT_EQ(qz::QZ_EID(), 0);
+  EXPECT_EQ(qz::QZ_EID().number(), 0);
   EXPECT_EQ(qz::QZ_ENAME().text(), "");
   qz::QZ_DAE();
   EXPECT_EQ(t().QZ_VARS.size(), 3u);

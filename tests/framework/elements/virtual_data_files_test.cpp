@@ -140,6 +140,23 @@ TEST_F(VirtualDataFileTest, OpenTakesTheLaterOfTwoDefinitionsAndLogsTheNameGiven
   EXPECT_EQ(files().QZ_AREAS.size(), 2u);
 }
 
+// Slot 8 holds the number QZ_SAREA is given, as it is: not truncated, not wrapped (1e26 read back
+// as -9.22e18 and 2.5 as 2).
+TEST_F(VirtualDataFileTest, TheAreaNumberIsTheNumberGiven) {
+  customers({"NAME_C_30"}, 1);
+  for (double area : {2.5, 1e26, -1e300, -3.0}) {
+    qz::QZ_SAREA(area);
+    EXPECT_EQ(qz::QZ_GAANUM(), area);
+    rt::public_var("AREA") = area;
+    rt::eval("QZ_SAREA(AREA)");
+    EXPECT_EQ(rt::eval("QZ_GAANUM()").number(), area);
+  }
+  qz::QZ_SAREA(1e26);
+  qz::QZ_OVDF("CUSTOMERS");
+  ASSERT_EQ(files().QZ_AREAS.size(), 1u);
+  EXPECT_EQ(files().QZ_AREAS[0].area_number, 1e26);  // the log of the open holds it too
+}
+
 TEST_F(VirtualDataFileTest, OpenOfANameNoDefinitionMatchesChangesNothing) {
   open_customers(3);
   qz::QZ_GOTOLR();

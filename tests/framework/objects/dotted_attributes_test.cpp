@@ -1,5 +1,6 @@
 // Dotted reads and assignments of attributes: the attribute names from the element store, the
 // values in the object's own record, object references between objects, and QZ_HOOP2.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,35 @@ TEST_F(DottedAttributesTest, MiddlePartsFollowObjectReferencesByTheirObjName) {
   EXPECT_FALSE(goes_on([] { qz::QZ_OOP2("A.L.X"); }));
   EXPECT_EQ(rt::console_lines(), Lines{kObjectNotFound});
   EXPECT_EQ(qz::QZ_OOP2("A.X").text(), "x of A");
+}
+
+// A reference's id is written with all its decimal digits, however large: {"OBJECT", 1e300} leads
+// to the object named "OBJ_" and the 301 digits of 1e300, never to the wrapped
+// "OBJ_-9223372036854775808"; an id that is no whole number (an infinity) leads nowhere.
+TEST_F(DottedAttributesTest, AReferenceIdBeyondAnyWholeTypeIsWrittenWithItsDigits) {
+  define_subshell("REF", "L", "S", {"L", "X"});
+  qz::QZ_NCLASS("KA", "", "REF:L:S", "");
+  qz::QZ_NOBJECT("A", "KA");
+  const std::string digits = rt::whole_digits(1e300);
+  ASSERT_EQ(digits.size(), 301u);
+  qz::QZ_NOBJECT("OBJ_" + digits, "KA");
+  qz::QZ_NOBJECT("OBJ_-9223372036854775808", "KA");
+  qz::QZ_NOBJECT("OBJ_9223372036854775807", "KA");
+  qz::QZ_OOP1("A.X", "x of A");
+  qz::QZ_OOP1("OBJ_" + digits + ".X", "x of the large id");
+  qz::QZ_OOP1("OBJ_-9223372036854775808.X", "wrapped");
+  qz::QZ_OOP1("OBJ_9223372036854775807.X", "held to long long");
+
+  qz::QZ_OOP1("A.L", rt::make_list({"OBJECT", 1e300}));
+  EXPECT_EQ(qz::QZ_OOP2("A.L.X").text(), "x of the large id");
+  qz::QZ_OOP1("A.L", rt::make_list({"OBJECT", -1e300}));
+  EXPECT_FALSE(goes_on([] { qz::QZ_OOP2("A.L.X"); }));  // no object bears that id
+  EXPECT_EQ(rt::console_lines(), Lines{kObjectNotFound});
+  for (double no_whole :
+       {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    qz::QZ_OOP1("A.L", rt::make_list({"OBJECT", no_whole}));
+    EXPECT_EQ(qz::QZ_OOP2("A.L.X").text(), "x of A") << no_whole;
+  }
 }
 
 TEST_F(DottedAttributesTest, Hoop2FindsEachLevelByItsTrimmedUpperCasedBeginning) {
