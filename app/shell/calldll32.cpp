@@ -28,8 +28,9 @@ Ring& ring() {
 // (style masks are often written unsigned); anything wider cannot travel in a word.
 int32_t number_word(const rt::Value& v, std::string_view operation) {
   const double n = v.number();
-  if (n < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
-      n > static_cast<double>(std::numeric_limits<uint32_t>::max())) {
+  // Written so that NaN, which compares false with every number, is refused too.
+  if (!(n >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
+        n <= static_cast<double>(std::numeric_limits<uint32_t>::max()))) {
     rt::fail(rt::kErrArg, 1002, "Argument does not fit in a 32-bit word", std::string(operation));
   }
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(n)));
@@ -62,7 +63,7 @@ Words words_from_numbers(std::span<const rt::Value> args, std::string_view opera
 
 size_t word_count(const rt::Value& v, std::string_view operation) {
   const double n = v.number();
-  if (n < 0 || n > static_cast<double>(kMaxWords)) {
+  if (!(n >= 0 && n <= static_cast<double>(kMaxWords))) {  // NaN too
     rt::fail(rt::kErrArg, 1004, "Argument count must lie between 0 and 8", std::string(operation));
   }
   return static_cast<size_t>(n);

@@ -29,9 +29,9 @@ void close_edit_form(const rt::Value& self) {
 }  // namespace
 
 rt::Value AFRAD_RECEDIT(const rt::Value& self) {
-  long long n = gui::get_property(kSearchForm, "browse1", "value").integer();
+  const int n = rt::whole<int>(gui::get_property(kSearchForm, "browse1", "value").number());
   dbf::select_alias("afrad");
-  dbf::go(static_cast<int>(n));  // 0: the end-of-table position
+  dbf::go(n);  // 0: the end-of-table position
   if (flag_is_false(self, kFlag)) {
     set_flag_true(self, kFlag);
     define_worker_form(edit_variant());

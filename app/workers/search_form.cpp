@@ -182,9 +182,9 @@ rt::Value AFRAD_DELETE(const rt::Value&) {
   if (!gui::msg_yes_no(rt::ar(u8"هل انت متاكد انك تريد حذف السجل ؟"),
                        rt::ar(u8"تحذير قبل اجراء عملية الحذف")))
     return 0;
-  long long n = gui::get_property(kForm, "browse1", "value").integer();
+  int n = rt::whole<int>(gui::get_property(kForm, "browse1", "value").number());
   dbf::select_alias("afrad");
-  dbf::go(static_cast<int>(n));  // 0: the end-of-table position, where nothing is deleted
+  dbf::go(n);  // 0: the end-of-table position, where nothing is deleted
   dbf::delete_record();
   follow_pack_of_afrad();
   dbf::pack();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,12 +135,24 @@ TEST_F(CallDll32Test, ByNumberOnlyALiveTextHandleNamesItsText) {
   EXPECT_EQ(first_params[1], handle);
 }
 
+// NaN compares false with every bound, so it is refused by name, not let through to a cast.
 TEST_F(CallDll32Test, NumberOutsideThirtyTwoBitsIsAnArgumentError) {
-  try {
-    calldll32({"Plain", "TEST.DLL", 1e12});
-    FAIL() << "no error raised";
-  } catch (const rt::ErrorThrown& e) {
-    EXPECT_EQ(e.error.gen_code, rt::kErrArg);
+  hdll::register_routines();
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double kInf = std::numeric_limits<double>::infinity();
+  auto error_code = [](const auto& fn) -> std::optional<int> {
+    try {
+      fn();
+    } catch (const rt::ErrorThrown& e) {
+      return e.error.gen_code;
+    }
+    return std::nullopt;
+  };
+  for (double word : {1e12, -1e12, kInf, kNaN})
+    EXPECT_EQ(error_code([&] { calldll32({"Plain", "TEST.DLL", word}); }), rt::kErrArg) << word;
+  for (double count : {kNaN, 9.0, -1.0, kInf}) {
+    const rt::Value args[] = {"Plain", "TEST.DLL", count, 10};
+    EXPECT_EQ(error_code([&] { rt::call("DYNACALL1", args); }), rt::kErrArg) << count;
   }
   EXPECT_TRUE(fake_.calls().empty());
 }
