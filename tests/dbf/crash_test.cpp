@@ -193,6 +193,16 @@ TEST_F(CrashTest, KilledAtRandomTheTableIsTheOldOrTheNewOneWhole) {
   std::vector<Rec> model = read_all();
   dbf::close_all();
 
+  // Waits (at most 30 s) until the child's log notes a finished operation.
+  auto first_operation_done = [&](const std::string& log) {
+    for (int i = 0; i < 30000; ++i) {
+      std::error_code ec;
+      if (std::filesystem::exists(log, ec) && bytes(log).find("E\n") != std::string::npos)
+        return true;
+      ::usleep(1000);
+    }
+    return false;
+  };
   std::mt19937 rng(20261216);
   int killed_in_pack = 0;
   std::string snapshots;  // "file expected-listing" lines for dbfread
@@ -203,6 +213,9 @@ TEST_F(CrashTest, KilledAtRandomTheTableIsTheOldOrTheNewOneWhole) {
     unsigned seed = static_cast<unsigned>(rng());
     {
       ChildProcess child([&](ChildProcess&) { return work(table, log, seed); });
+      // The random moment counts from the child's first finished operation, so that a slow
+      // start (a loaded machine, the sanitizers) does not make every kill land before any work.
+      ASSERT_TRUE(first_operation_done(log)) << "the child did not get to work";
       ::usleep(static_cast<useconds_t>(2000 + rng() % 30000));
       child.kill_now();
     }
