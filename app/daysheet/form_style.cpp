@@ -14,8 +14,10 @@ constexpr int kPictureHeight = 600;
 
 void define_day_form(const char* name, std::string title, int width, int height,
                      const char* close_message) {
-  gui::define_window(child_form_window(name, std::move(title), width, height,
-                                       send_to_dayobj(close_message)));
+  gui::WindowDef def =
+      child_form_window(name, std::move(title), width, height, send_to_dayobj(close_message));
+  def.no_icon = true;
+  gui::define_window(def);
 }
 
 void define_back_picture(const char* form) {

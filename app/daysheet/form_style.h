@@ -1,6 +1,6 @@
 // What the two day sheet forms share: the fixed child-form window (no minimise or maximise box,
-// fixed size, no system menu, white, at 10,10 before centring) and the common colours and font.
-// A close through the window system runs the form's own close item, so its open flag follows.
+// fixed size, no system menu, no icon, white, at 10,10 before centring) and the common colours and
+// font. A close through the window system runs the form's own close item, so its open flag follows.
 #pragma once
 
 #include <string>

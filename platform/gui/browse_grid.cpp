@@ -207,6 +207,8 @@ class CellDelegate : public QStyledItemDelegate {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (line == nullptr) return editor;
+    // The editor stands over its cell as the column shows it.
+    line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
     if (std::optional<dbf::FieldDef> def = model_->numeric_column(index.column())) {
       line->setValidator(numeric_validator(*def, line));
     }

@@ -7,6 +7,10 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace gui::detail {
@@ -28,13 +32,26 @@ QRect button_room(const QAbstractButton* button, QStyle::SubElement element) {
 int list_item_width(const QListWidget* list) {
   const int frame = 2 * list->frameWidth();
   int width = list->width() - frame;
-  const QFontMetrics metrics(list->font());
-  const int rows_height = list->count() * metrics.height();
-  if (rows_height > list->height() - frame) {
-    width -= list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-  }
+  auto* whole = dynamic_cast<const WholeRowsList*>(list);
+  const bool overflow = whole != nullptr ? !whole->all_rows_show()
+                                         : list->count() * QFontMetrics(list->font()).height() >
+                                               list->height() - frame;
+  if (overflow) width -= list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
   const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
   return width - 2 * margin;
+}
+
+// A caption at the right edge keeps the margin from it.
+bool at_right_edge(const QLabel* label) {
+  return (label->alignment() & Qt::AlignRight) != 0;
+}
+
+void lower_font(QWidget* widget, const std::function<bool()>& fits) {
+  QFont font = widget->font();
+  while (!fits() && font.pointSize() > kMinCaptionPoints) {
+    font.setPointSize(font.pointSize() - 1);
+    widget->setFont(font);
+  }
 }
 
 }  // namespace
@@ -44,11 +61,13 @@ std::vector<CaptionRoom> caption_rooms(const QWidget* widget) {
   if (auto* label = qobject_cast<const QLabel*>(widget)) {
     if (label->pixmap().isNull()) {
       const QRect r = label->contentsRect();
-      rooms.push_back({label->text(), r.width(), r.height()});
+      const int margin = at_right_edge(label) ? std::max(label->indent(), 0) : 0;
+      rooms.push_back({label->text(), r.width() - margin, r.height()});
     }
   } else if (auto* box = qobject_cast<const QCheckBox*>(widget)) {
     const QRect r = button_room(box, QStyle::SE_CheckBoxContents);
-    rooms.push_back({box->text(), r.width(), r.height()});
+    const int margin = box->text().isRightToLeft() ? kCaptionMargin : 0;
+    rooms.push_back({box->text(), r.width() - margin, r.height()});
   } else if (auto* button = qobject_cast<const QPushButton*>(widget)) {
     const QRect r = button_room(button, QStyle::SE_PushButtonContents);
     rooms.push_back({button->text(), r.width(), r.height()});
@@ -73,11 +92,65 @@ bool captions_fit(const QWidget* widget) {
 }
 
 void fit_captions(QWidget* widget) {
-  QFont font = widget->font();
-  while (!captions_fit(widget) && font.pointSize() > kMinCaptionPoints) {
-    font.setPointSize(font.pointSize() - 1);
-    widget->setFont(font);
+  lower_font(widget, [widget] { return captions_fit(widget); });
+  auto* list = dynamic_cast<WholeRowsList*>(widget);
+  if (list == nullptr) return;
+  // Smaller still, when that shows every item at once; if not even the smallest size does, the
+  // list keeps the size its captions need and scrolls.
+  const QFont captions = list->font();
+  lower_font(list, [list] { return list->all_rows_show(); });
+  if (!list->all_rows_show()) list->setFont(captions);
+  list->settle_rows();
+}
+
+// The rows of a list box at one height once they are stretched; the style's own until then.
+class WholeRowsList::RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  int stretched = 0;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (stretched > 0) size.setHeight(stretched);
+    return size;
   }
+  void changed(const QModelIndex& index) { emit sizeHintChanged(index); }
+};
+
+WholeRowsList::WholeRowsList(QWidget* parent)
+    : QListWidget(parent), delegate_(new RowDelegate(this)) {
+  setItemDelegate(delegate_);
+  setUniformItemSizes(true);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+}
+
+int WholeRowsList::natural_row_height() const {
+  if (count() == 0) return 0;
+  const int stretched = std::exchange(delegate_->stretched, 0);
+  const int height = sizeHintForRow(0);
+  delegate_->stretched = stretched;
+  return height;
+}
+
+int WholeRowsList::row_height() const {
+  return delegate_->stretched > 0 ? delegate_->stretched : natural_row_height();
+}
+
+bool WholeRowsList::all_rows_show() const {
+  return count() * natural_row_height() <= height() - 2 * frameWidth();
+}
+
+void WholeRowsList::settle_rows() {
+  const int room = height() - 2 * frameWidth();
+  const int natural = natural_row_height();
+  if (natural <= 0 || all_rows_show()) {
+    delegate_->stretched = 0;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // nothing to scroll to
+  } else {
+    const int rows = std::max(1, room / natural);
+    delegate_->stretched = std::max(natural, room / rows);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
+  if (count() > 0) delegate_->changed(model()->index(0, 0));
 }
 
 void CaptionCheckBox::paintEvent(QPaintEvent*) {
@@ -88,9 +161,11 @@ void CaptionCheckBox::paintEvent(QPaintEvent*) {
   indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
   painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicator);
   const QRect room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
-  const Qt::Alignment edge = text().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
-  painter.drawItemText(room, Qt::AlignAbsolute | edge | Qt::AlignVCenter, palette(), isEnabled(),
-                       text(), QPalette::WindowText);
+  const bool from_right = text().isRightToLeft();
+  const Qt::Alignment edge = from_right ? Qt::AlignRight : Qt::AlignLeft;
+  painter.drawItemText(from_right ? room.adjusted(0, 0, -kCaptionMargin, 0) : room,
+                       Qt::AlignAbsolute | edge | Qt::AlignVCenter, palette(), isEnabled(), text(),
+                       QPalette::WindowText);
   if (hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(this);

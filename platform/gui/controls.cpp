@@ -1,12 +1,18 @@
 #include "platform/gui/controls.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTableView>
+#include <algorithm>
 
 #include "platform/gui/browse_grid.h"
 #include "platform/gui/caption_fit.h"
@@ -95,6 +101,7 @@ void define_label(std::string_view form_name, const LabelDef& def) {
   auto* label = new QLabel(detail::to_q(def.caption), form.client);
   const bool reads_from_right = label->text().isRightToLeft() && def.align == Align::Left;
   label->setAlignment(detail::alignment(reads_from_right ? Align::Right : def.align));
+  if (label->alignment() & Qt::AlignRight) label->setIndent(detail::kCaptionMargin);
   Control& c = place(form, def, ControlKind::Label, label);
   c.caption = def.caption;
   style(c, def, label, true);
@@ -129,7 +136,7 @@ void define_text_box(std::string_view form_name, const TextBoxDef& def) {
 
 void define_list_box(std::string_view form_name, const ListBoxDef& def) {
   Form& form = detail::defining_form(form_name);
-  auto* list = new QListWidget(form.client);
+  auto* list = new detail::WholeRowsList(form.client);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setSortingEnabled(false);
   if (def.items.is_list()) {
@@ -174,6 +181,58 @@ QString qt_date_format() {
   }
   return format;
 }
+
+// The drop-down calendar of a date picker reads Arabic (month and day names of Qt's Arabic
+// locale) from the right, in the picker's font. Each time it opens it is at most as wide as the
+// picker's form (with one-letter day names when the short ones would not fit), its right edge
+// under the picker's right edge, below the picker or else above it, and wholly on the screen.
+class CalendarPlacement : public QObject {
+ public:
+  CalendarPlacement(QDateEdit* picker, int form_width)
+      : QObject(picker), picker_(picker), form_width_(form_width) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) place(static_cast<QWidget*>(watched));
+    return false;
+  }
+
+ private:
+  void place(QWidget* popup) {
+    QCalendarWidget* calendar = picker_->calendarWidget();
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    if (popup->sizeHint().width() > form_width_) {
+      calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    }
+    const QSize hint = popup->sizeHint();
+    QRect frame(0, 0, std::min(hint.width(), form_width_), hint.height());
+    const QPoint top_right = picker_->mapToGlobal(QPoint(picker_->width(), 0));
+    frame.moveTopRight(top_right + QPoint(-1, picker_->height()));
+    QScreen* screen = picker_->screen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : frame;
+    if (frame.bottom() > area.bottom()) frame.moveBottom(top_right.y() - 1);
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
+    popup->setGeometry(frame);
+  }
+
+  QDateEdit* picker_;
+  int form_width_;
+};
+
+void arabic_calendar(QDateEdit* picker, int form_width) {
+  QCalendarWidget* calendar = picker->calendarWidget();
+  calendar->setLocale(QLocale(QLocale::Arabic));
+  calendar->setLayoutDirection(Qt::RightToLeft);
+  calendar->setFont(picker->font());
+  calendar->setMinimumWidth(1);  // the form's width decides, not the calendar's own wish
+  // Qt keeps a column at least as wide as the widest glyph of the font, which for a font with
+  // Arabic ligatures is several times a day's name: the columns share the width instead.
+  if (auto* days = calendar->findChild<QTableView*>()) {
+    days->horizontalHeader()->setMinimumSectionSize(1);
+  }
+  calendar->window()->installEventFilter(new CalendarPlacement(picker, form_width));
+}
+
 }  // namespace
 
 void define_date_picker(std::string_view form_name, const DatePickerDef& def) {
@@ -190,6 +249,7 @@ void define_date_picker(std::string_view form_name, const DatePickerDef& def) {
   picker->setDate(shown);
   Control& c = place(form, def, ControlKind::DatePicker, picker);
   style(c, def, picker, false);
+  arabic_calendar(picker, form.def.width);
   c.on_change = def.on_change;
   on_change(form, c, picker, &QDateEdit::dateChanged);
 }
@@ -226,6 +286,8 @@ void define_browse(std::string_view form_name, const BrowseDef& def) {
   Control& c = place(form, def, ControlKind::Browse, view);
   c.grid = grid;
   style(c, def, view, false);
+  // The headers are in the grid's font: Qt gives a header a font of its own otherwise.
+  if (!def.font_name.empty() || def.font_size > 0) view->horizontalHeader()->setFont(view->font());
   c.on_change = def.on_change;
   on_change(form, c, view->selectionModel(), &QItemSelectionModel::selectionChanged);
 }

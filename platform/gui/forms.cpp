@@ -3,17 +3,25 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <algorithm>
+#include <map>
+#include <tuple>
 
+#include "platform/gui/caption_fit.h"
 #include "platform/gui/kit_registry.h"
 #include "platform/gui/kit_state.h"
 #include "platform/gui/message_hook.h"
 #include "platform/gui/text_edge.h"
+#include "platform/gui/window_manager.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
 
 namespace gui {
 namespace {
+
+constexpr int kBlankIconSize = 16;
 
 Qt::WindowFlags window_flags(const WindowDef& def) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -47,6 +55,35 @@ void center(detail::Form& form) {
   form.window->move(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2);
 }
 
+// Controls of one kind on one form that share a tabled font show at one size: the smallest any
+// of them was fitted to, which is the largest at which every one of them fits.
+void share_fitted_sizes(detail::Form& form) {
+  using detail::ControlKind;
+  auto fitted = [](const detail::Control& c) {
+    return c.widget && (c.kind == ControlKind::Label || c.kind == ControlKind::CheckBox ||
+                        c.kind == ControlKind::Button || c.kind == ControlKind::ListBox);
+  };
+  auto group = [](const detail::Control& c) {
+    return std::tuple(c.kind, rt::upper(c.font_name), c.font_size);
+  };
+  std::map<std::tuple<ControlKind, std::string, int>, int> smallest;
+  for (const auto& c : form.controls) {
+    if (!fitted(*c)) continue;
+    const int points = c->widget->font().pointSize();
+    auto [it, first] = smallest.try_emplace(group(*c), points);
+    if (!first) it->second = std::min(it->second, points);
+  }
+  for (const auto& c : form.controls) {
+    if (!fitted(*c)) continue;
+    QFont font = c->widget->font();
+    const int points = smallest.at(group(*c));
+    if (font.pointSize() == points) continue;
+    font.setPointSize(points);
+    c->widget->setFont(font);
+    if (auto* list = dynamic_cast<detail::WholeRowsList*>(c->widget.data())) list->settle_rows();
+  }
+}
+
 }  // namespace
 
 void define_window(const WindowDef& def) {
@@ -77,16 +114,26 @@ void define_window(const WindowDef& def) {
   window->move(def.x, def.y);
   window->resize(def.width, def.height);
   if (def.no_size) window->setFixedSize(def.width, def.height);
-  if (!def.icon.empty()) window->setWindowIcon(find_icon(def.icon));
+  if (def.no_icon) {
+    // An icon of its own that shows nothing: without one the window takes its owner's icon, or
+    // Qt's stock one, and a window manager draws a stock icon for a window that names none.
+    QPixmap blank(kBlankIconSize, kBlankIconSize);
+    blank.fill(Qt::transparent);
+    window->setWindowIcon(QIcon(blank));
+  } else if (!def.icon.empty()) {
+    window->setWindowIcon(find_icon(def.icon));
+  }
   window->setLayoutDirection(Qt::LeftToRight);  // a form starts left to right, never inherited
   form.window = window;
   form.client = client;
+  if (!detail::headless()) detail::ask_window_manager(window, def);
 }
 
 void end_window() {
   detail::Form* form = detail::current_definition();
   if (form == nullptr) kit_error("Window: no window is being defined.");
   form->defining = false;
+  share_fitted_sizes(*form);
 }
 
 namespace {

@@ -37,6 +37,7 @@ struct WindowDef {
   WindowKind kind = WindowKind::Child;
   std::string parent = "win1";  // the owner of a child form
   std::string icon;             // icon resource name ("ZELDICON"); the kit's own icon when empty
+  bool no_icon = false;         // an empty icon in the title bar (not the owner's, nor a stock one)
   Action on_init;               // run once by activate(), after the form is shown, before its loop
   Action on_release;            // run when the form is destroyed, whoever released it
   // What a close through the window system (caption button, Alt+F4) does: the form's own close
@@ -47,7 +48,10 @@ struct WindowDef {
 // Starts the definition of a form; controls, the main menu and the status bar defined until
 // end_window() belong to it. A name already defined is a fatal kit error.
 void define_window(const WindowDef& def);
-// Ends the definition started by define_window(); on-change actions may fire from now on.
+// Ends the definition started by define_window(); on-change actions may fire from now on. The
+// labels, check boxes, buttons and list boxes of the form that share a kind and a tabled font
+// (name without regard to case, and size) show from now on at one size: the largest at which
+// every one of them fits.
 void end_window();
 
 // Shows the forms and runs a nested event loop that returns when all of them have been

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/gui/kit_state.h"
+#include "platform/gui/runtime_folder.h"
 #include "platform/runtime/text.h"
 
 namespace gui::detail {
@@ -130,6 +131,7 @@ void ensure_application() {
   static int argc = 1;
   static char name[] = "hotel";
   static char* argv[] = {name, nullptr};
+  prepare_runtime_folder();
   auto* app = new QApplication(argc, argv);  // lives for the process
   QApplication::setStyle("Fusion");  // the kit's colours are honoured by this style everywhere
   QApplication::setQuitOnLastWindowClosed(false);  // the kit's own loops decide when to end
@@ -143,7 +145,21 @@ void ensure_application() {
   QApplication::installTranslator(new SystemWords(app));  // asked before Qt's catalogue
 }
 
-FormWindow::FormWindow(Form* form, QWidget* owner) : QMainWindow(owner), form_(form) {}
+FormWindow::FormWindow(Form* form, QWidget* owner)
+    : QMainWindow(owner), form_(form), stays_shown_(form->def.no_minimize) {}
+
+void FormWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !stays_shown_ || !isMinimized()) return;
+  // Restored from the event loop: the window system is still busy minimising it now.
+  QTimer::singleShot(0, this, [this] {
+    if (!isMinimized()) return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+  });
+}
 
 void FormWindow::closeEvent(QCloseEvent* event) {
   if (closing_) {

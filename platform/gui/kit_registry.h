@@ -54,7 +54,9 @@ struct Control {
 };
 
 // The top-level window of a form. A close through the window system becomes the form's own
-// close item; only the kit itself really closes it.
+// close item; only the kit itself really closes it. A form without a minimise box that the window
+// system minimised all the same (one that draws the box whatever the form asks) is shown again at
+// once, so it never vanishes out of the operator's reach.
 class FormWindow : public QMainWindow {
  public:
   FormWindow(Form* form, QWidget* owner);
@@ -62,10 +64,12 @@ class FormWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   Form* form_;
   bool closing_ = false;
+  bool stays_shown_ = false;  // no minimise box
 };
 
 struct Form {

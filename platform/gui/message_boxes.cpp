@@ -1,7 +1,10 @@
 #include "platform/gui/message_boxes.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <memory>
 #include <string>
 
@@ -20,12 +23,33 @@ QMessageBox::Icon icon_of(std::string_view kind) {
   return QMessageBox::NoIcon;
 }
 
+// Room the window manager's title bar takes besides the title (its icon, up to three boxes and
+// their margins), in lines of the title's font.
+constexpr int kTitleBarRoomLines = 6;
+
+// A box is at least as wide as its title bar needs to show the whole title: Qt sizes a box by its
+// text and buttons only.
+void make_room_for_title(QMessageBox& box) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int width = title_bar_width(box.windowTitle(), metrics);
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 MessageWatcher& watcher() {
   static MessageWatcher w;
   return w;
 }
 
 }  // namespace
+
+int title_bar_width(const QString& title, const QFontMetrics& metrics) {
+  return metrics.horizontalAdvance(title) + kTitleBarRoomLines * metrics.height();
+}
 
 MessageWatcher set_message_watcher(MessageWatcher w) {
   return std::exchange(watcher(), std::move(w));
@@ -45,6 +69,11 @@ std::unique_ptr<QMessageBox> make_message_box(std::string_view kind, std::string
       question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
   box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (question) box->setDefaultButton(QMessageBox::Yes);
+  // An Arabic box reads from the right: its text, its icon at the right, its buttons.
+  if (box->windowTitle().isRightToLeft() || box->text().isRightToLeft()) {
+    box->setLayoutDirection(Qt::RightToLeft);
+  }
+  make_room_for_title(*box);
   return box;
 }
 

@@ -5,6 +5,7 @@
 // question) and tells `unshown`.
 #pragma once
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <functional>
 #include <memory>
@@ -27,7 +28,11 @@ MessageWatcher set_message_watcher(MessageWatcher watcher);
 bool headless();
 
 // The box the kit shows for a message of that kind ("MSGBOX", "MSGYESNO", "MSGSTOP", "MSGINFO"):
-// its icon, its standard buttons (Yes the default of a question) and topmost.
+// its icon, its standard buttons (Yes the default of a question) and topmost; right to left when
+// its title or text is Arabic, and at least title_bar_width() of its title wide.
+// The width a title bar needs to show the whole title in that font, with the window manager's icon
+// and boxes beside it.
+int title_bar_width(const QString& title, const QFontMetrics& metrics);
 std::unique_ptr<QMessageBox> make_message_box(std::string_view kind, std::string_view text,
                                               std::string_view title);
 

@@ -252,18 +252,20 @@ TEST_F(CaptionFit, LowersTheFontUntilTheCaptionFitsNeverBelowEightPoints) {
   };
   const FitCase cases[] = {{"roomy", 400, 14}, {"narrow", 170, 0}, {"tiny", 8, 8}};
   define_main();
-  gui::define_window({.name = "wincap", .title = "c", .width = 500, .height = 300});
-  int y = 0;
+  // Each label on a form of its own: the labels of one form share one size.
   for (const FitCase& c : cases) {
-    gui::define_label("wincap", {.name = c.name,
-                                 .x = 10,
-                                 .y = y += 40,
-                                 .width = c.width,
-                                 .height = 30,
-                                 .caption = ar(u8"اخر مهمة تصنف تبع المراقبة"),
-                                 .font_name = "Arial",
-                                 .font_size = 14});
+    gui::define_window({.name = c.name, .title = "c", .width = 500, .height = 300});
+    gui::define_label(c.name, {.name = c.name,
+                               .x = 10,
+                               .y = 40,
+                               .width = c.width,
+                               .height = 30,
+                               .caption = ar(u8"اخر مهمة تصنف تبع المراقبة"),
+                               .font_name = "Arial",
+                               .font_size = 14});
+    gui::end_window();
   }
+  gui::define_window({.name = "wincap", .title = "c", .width = 500, .height = 300});
   gui::define_list_box("wincap", {.name = "list1",
                                   .x = 10,
                                   .y = 200,
@@ -275,7 +277,7 @@ TEST_F(CaptionFit, LowersTheFontUntilTheCaptionFitsNeverBelowEightPoints) {
   gui::end_window();
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto* label = qobject_cast<QLabel*>(gui::test::control_widget("wincap", c.name));
+    auto* label = qobject_cast<QLabel*>(gui::test::control_widget(c.name, c.name));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->geometry().width(), c.width);
     const int points = label->font().pointSize();
@@ -284,14 +286,16 @@ TEST_F(CaptionFit, LowersTheFontUntilTheCaptionFitsNeverBelowEightPoints) {
     } else {
       EXPECT_LT(points, 14);
       EXPECT_GE(points, 8);
-      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), c.width);
+      // The room: the label less its margin at the caption's edge.
+      const int room = label->contentsRect().width() - label->indent();
+      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), room);
       // One point more would not have fitted.
       QFont bigger = label->font();
       bigger.setPointSize(points + 1);
-      EXPECT_GT(QFontMetrics(bigger).horizontalAdvance(label->text()), c.width);
+      EXPECT_GT(QFontMetrics(bigger).horizontalAdvance(label->text()), room);
     }
     EXPECT_TRUE(label->alignment() & Qt::AlignRight);
-    EXPECT_EQ(gui::test::control_info("wincap", c.name).font_size, 14);  // the tabled size stays
+    EXPECT_EQ(gui::test::control_info(c.name, c.name).font_size, 14);  // the tabled size stays
   }
   auto* list = qobject_cast<QListWidget*>(gui::test::control_widget("wincap", "list1"));
   ASSERT_NE(list, nullptr);
