@@ -69,10 +69,10 @@ std::unique_ptr<QMessageBox> make_message_box(std::string_view kind, std::string
       question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
   box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (question) box->setDefaultButton(QMessageBox::Yes);
-  // An Arabic box reads from the right: its text, its icon at the right, its buttons.
-  if (box->windowTitle().isRightToLeft() || box->text().isRightToLeft()) {
-    box->setLayoutDirection(Qt::RightToLeft);
-  }
+  // An Arabic box reads from the right: its text, its icon at the right, its buttons; a box in
+  // Latin letters (a run-time error) reads from the left.
+  const bool arabic = box->windowTitle().isRightToLeft() || box->text().isRightToLeft();
+  box->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
   make_room_for_title(*box);
   return box;
 }

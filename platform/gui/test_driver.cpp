@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -239,6 +241,7 @@ struct Scenario::Impl {
     Answer answer = Answer::Ok;
     std::function<void()> run;
     std::function<bool()> ready;  // the step waits until this holds (what it acts on is shown)
+    std::function<void(const QMessageBox&)> look;  // an answer's look at the box before its key
   };
   struct Running {
     size_t loops_at_start;
@@ -370,6 +373,11 @@ void Scenario::Impl::answer_box(size_t index) {
   Answer wanted = steps[index].answer;
   bool question = messages[boxes_open.back()].kind == "MSGYESNO";
   Qt::Key key = question && wanted == Answer::No ? Qt::Key_Escape : Qt::Key_Return;
+  if (steps[index].look) steps[index].look(*shown);
+  if (!shown) {
+    fail(step_name(index) + ": the message box went while it was looked at");
+    return;
+  }
   QWidget* target = shown->focusWidget() != nullptr ? shown->focusWidget() : shown.data();
   press_key(target, key);
   ++done;
@@ -546,6 +554,38 @@ Scenario& Scenario::click(std::string form, std::string control) {
   return *this;
 }
 
+Scenario& Scenario::open_calendar(std::string form, std::string control) {
+  impl_->add("open the calendar of " + control, [form, control] {
+    QDateEdit* picker = widget_of<QDateEdit>(form, control);
+    if (!picker->calendarPopup()) throw StepFailure(control + " has no drop-down calendar");
+    // The drop-down button, where the style draws it.
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = picker->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                        QStyle::SC_ComboBoxArrow, picker);
+    click_at(picker, arrow.center());
+    if (!picker->calendarWidget()->isVisible()) {
+      throw StepFailure("the click did not open the calendar of " + control);
+    }
+  });
+  return *this;
+}
+
+Scenario& Scenario::press_in_calendar(std::string form, std::string control, int key) {
+  impl_->add("press a key in the calendar of " + control, [form, control, key] {
+    QCalendarWidget* calendar = widget_of<QDateEdit>(form, control)->calendarWidget();
+    if (!calendar->isVisible()) throw StepFailure("the calendar of " + control + " is not open");
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() != calendar->window()) {
+      throw StepFailure("the calendar of " + control + " does not have the keyboard");
+    }
+    press_key(focus, static_cast<Qt::Key>(key));
+  });
+  return *this;
+}
+
 Scenario& Scenario::select_row(std::string form, std::string control, int row) {
   impl_->add("select row " + std::to_string(row) + " of " + control, [form, control, row] {
     QTableView* view = widget_of<QTableView>(form, control);
@@ -609,10 +649,10 @@ Scenario& Scenario::type_focused(std::string form, UserText text, int then) {
   return *this;
 }
 
-Scenario& Scenario::answer(Answer answer) {
+Scenario& Scenario::answer(Answer answer, std::function<void(const QMessageBox&)> look) {
   const char* names[] = {"Ok", "Yes", "No"};
-  impl_->steps.push_back(
-      {std::string("answer ") + names[static_cast<int>(answer)], true, answer, nullptr, nullptr});
+  impl_->steps.push_back({std::string("answer ") + names[static_cast<int>(answer)], true, answer,
+                          nullptr, nullptr, std::move(look)});
   return *this;
 }
 

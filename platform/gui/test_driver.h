@@ -20,6 +20,7 @@
 #include "platform/gui/kit_types.h"
 #include "platform/runtime/value.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace gui::test {
@@ -63,6 +64,10 @@ class Scenario {
   // Clicks into the date picker's first part, then steps each part (Tab to the next) with the
   // arrow keys to the date.
   Scenario& pick_date(std::string form, std::string control, rt::Date date);
+  // Clicks the drop-down button of a date picker, which opens its calendar.
+  Scenario& open_calendar(std::string form, std::string control);
+  // Presses a key (a Qt::Key) in the open calendar of a date picker: Escape closes it.
+  Scenario& press_in_calendar(std::string form, std::string control, int key);
   // Clicks the middle of a control: presses a button, puts the keyboard into a text box.
   Scenario& click(std::string form, std::string control);
   // Presses a key (a Qt::Key) in a control that has the keyboard focus.
@@ -77,8 +82,8 @@ class Scenario {
   Scenario& edit_cell(std::string form, std::string control, int row, int column, UserText text,
                       bool confirm = true);
   // Answers the message box that is up with a key: Enter for Ok and Yes (the default button),
-  // Escape for No.
-  Scenario& answer(Answer answer);
+  // Escape for No. `look`, when given, reads the box as it is shown, before the key.
+  Scenario& answer(Answer answer, std::function<void(const QMessageBox&)> look = {});
   // Closes a form through the window system (its caption's close button).
   Scenario& close_window(std::string form);
   // Saves a PNG picture of the form.

@@ -1,6 +1,9 @@
 // The browse grid over a small DBF table made in a temporary folder: rows follow the filter,
 // "value" is the record number, reading leaves the work areas alone, in-place edits write the
 // field, and "Refresh" shows what changed in the table.
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <filesystem>
 
@@ -200,6 +203,54 @@ TEST_F(BrowseTest, EnterEditsTheCellsOfTheSelectedRowOneAfterAnother) {
         EXPECT_EQ(rt::rtrim(field_of(4, "F_NAME").text()), "Zaid");
       })
       .check([] { gui::do_method("winbrowse", "Release"); });
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << s.failures().front();
+}
+
+// The cell editor opened by the operator stands as its column shows the cell (here centred, the
+// next column left), and the headers are in the grid's font, as tall letters as the cells.
+TEST_F(BrowseTest, EditorsAlignAsTheirColumnAndHeadersTakeTheGridsFont) {
+  gui::define_window({.name = "winfont", .title = "f", .width = 500, .height = 300});
+  gui::define_browse("winfont", {.name = "browse1",
+                                 .x = 1,
+                                 .y = 10,
+                                 .width = 480,
+                                 .height = 200,
+                                 .work_area = "afrad",
+                                 .columns = {{.header = ar(u8"الاسم"),
+                                              .width = 200,
+                                              .field = "afrad->f_name",
+                                              .justify = gui::Align::Center},
+                                             {.header = "group",
+                                              .width = 80,
+                                              .field = "afrad->f_group",
+                                              .justify = gui::Align::Left}},
+                                 .edit = true,
+                                 .font_name = "Arial",
+                                 .font_size = 14});
+  gui::end_window();
+  auto editor_alignment = [] {
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return editor == nullptr
+               ? Qt::Alignment()
+               : editor->alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+  };
+  Scenario s;
+  s.check([] { gui::activate("winfont"); }, "open")
+      .check([] {
+        auto* grid = qobject_cast<QTableView*>(gui::test::control_widget("winfont", "browse1"));
+        ASSERT_NE(grid, nullptr);
+        const QFont header = grid->horizontalHeader()->font();
+        EXPECT_EQ(header.family(), grid->font().family());
+        EXPECT_EQ(header.pointSize(), 14);
+      })
+      .select_row("winfont", "browse1", 2)
+      .press("winfont", "browse1", Qt::Key_Return)
+      .check([editor_alignment] { EXPECT_EQ(editor_alignment(), Qt::AlignHCenter); }, "centred")
+      .type_focused("winfont", "Badr", Qt::Key_Return)
+      .check([editor_alignment] { EXPECT_EQ(editor_alignment(), Qt::AlignLeft); }, "left")
+      .type_focused("winfont", "2", Qt::Key_Return)
+      .check([] { gui::do_method("winfont", "Release"); });
   run_main(s);
   EXPECT_TRUE(s.ok()) << s.failures().front();
 }

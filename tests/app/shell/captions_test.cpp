@@ -1,18 +1,24 @@
 // Every form of the program as the operator opens it, through its menus: every caption of every
 // label, check box, button and list item shows whole inside the control's tabled rectangle, read
 // with the metrics of the font the control really uses, and Arabic captions stand at the right
-// edge. A picture of each form is saved (into HOTEL_PICTURE_DIR when it is set).
+// edge; controls of one kind and font show at one size, list boxes show whole rows, and only the
+// day forms lack an icon. A picture of each form is saved (into HOTEL_PICTURE_DIR when it is set).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/gui/forms.h"
@@ -100,6 +106,59 @@ int expect_captions_whole(const std::string& form) {
   return checked;
 }
 
+// Controls of one kind and one tabled font (name without regard to case, and size) on the form
+// show at one size.
+void expect_one_size_per_kind(const std::string& form) {
+  std::map<std::tuple<std::string, std::string, int>, int> sizes;
+  for (const gui::test::ControlInfo& c : gui::test::controls(form)) {
+    if (c.kind != "LABEL" && c.kind != "CHECKBOX" && c.kind != "BUTTON" && c.kind != "LISTBOX") {
+      continue;
+    }
+    QWidget* widget = gui::test::control_widget(form, c.name);
+    if (widget == nullptr) continue;
+    const auto group = std::tuple(
+        c.kind, QString::fromStdString(c.font_name).toLower().toStdString(), c.font_size);
+    auto [it, first] = sizes.try_emplace(group, widget->font().pointSize());
+    EXPECT_EQ(widget->font().pointSize(), it->second)
+        << form << "." << c.name << " (" << c.kind << " " << c.font_name << " " << c.font_size
+        << ")";
+  }
+}
+
+// Every row a list box shows is whole; a list whose items all show has nothing to scroll.
+void expect_whole_list_rows(const std::string& form) {
+  for (const gui::test::ControlInfo& c : gui::test::controls(form)) {
+    auto* list = qobject_cast<QListWidget*>(gui::test::control_widget(form, c.name));
+    if (list == nullptr) continue;
+    const QRect shown = list->viewport()->rect();
+    int whole = 0;
+    for (int i = 0; i < list->count(); ++i) {
+      const QRect row = list->visualItemRect(list->item(i));
+      if (shown.contains(row)) {
+        ++whole;
+      } else {
+        EXPECT_FALSE(row.intersects(shown)) << form << "." << c.name << " item " << i + 1;
+      }
+    }
+    EXPECT_GE(whole, 1) << form << "." << c.name;
+    if (whole == list->count()) {
+      EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+    }
+  }
+}
+
+// The day forms have an icon of their own that shows nothing; the others show the program's.
+void expect_icon(const std::string& form, bool none) {
+  const QIcon icon = gui::test::form_widget(form)->windowIcon();
+  ASSERT_FALSE(icon.isNull()) << form;
+  const QImage picture = icon.pixmap(QSize(16, 16)).toImage();
+  bool drawn = false;
+  for (int y = 0; y < picture.height() && !drawn; ++y) {
+    for (int x = 0; x < picture.width() && !drawn; ++x) drawn = qAlpha(picture.pixel(x, y)) > 0;
+  }
+  EXPECT_EQ(drawn, !none) << form;
+}
+
 class CaptionsTest : public test::ProgramFixture {};
 
 TEST_F(CaptionsTest, EveryCaptionOfEveryFormShowsWhole) {
@@ -112,8 +171,14 @@ TEST_F(CaptionsTest, EveryCaptionOfEveryFormShowsWhole) {
   std::vector<std::string> seen;
   int captioned = 0;
   auto look = [&s, &seen, &captioned](const std::string& form) {
-    s.check([form, &captioned] { captioned += expect_captions_whole(form); },
-            "captions of " + form);
+    s.check(
+        [form, &captioned] {
+          captioned += expect_captions_whole(form);
+          expect_one_size_per_kind(form);
+          expect_whole_list_rows(form);
+          expect_icon(form, form == "winday" || form == "winset");
+        },
+        "captions of " + form);
     s.save_picture(form, picture_dir() + "/" + form + ".png");
     seen.push_back(form);
   };
@@ -121,6 +186,11 @@ TEST_F(CaptionsTest, EveryCaptionOfEveryFormShowsWhole) {
   s.choose_menu("win1",
                 {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"تسجيل بيانات فرد جديد"});
   look("winafrad");
+  // The two-item grade list keeps both items in sight after a click on either.
+  for (int item : {2, 1, 2}) {
+    s.pick("winafrad", "list1", item);
+    s.check([] { expect_whole_list_rows("winafrad"); }, "rows after a click");
+  }
   s.choose_menu("winafrad", kClose);
   s.choose_menu("win1", {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"البحث عن فرد"});
   look("winbrowse");

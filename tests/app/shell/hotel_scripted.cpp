@@ -5,8 +5,17 @@
 //   hold    print "up", then wait until standard input ends
 //   use     choose "البحث عن فرد", which uses the workers table, and answer the box that follows;
 //           the program is expected to end there, so the exit item is not chosen
+//   forms   open the new-worker form, the day list form and the sheet form through their menus,
+//           print "form=<name> <window id>" for each shown form and "up", keep handling window
+//           events until standard input ends, then close the three forms
 // After the run every message box shown is printed as "box=" and its title. The exit code is the
 // program's own; 97 when a scripted step failed.
+#include <unistd.h>
+
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -46,6 +55,26 @@ void hold() {
   }
 }
 
+// Keeps the event loop running (the window system may act on the forms meanwhile) until standard
+// input ends.
+void hold_running() {
+  for (const std::string& form : gui::form_names()) {
+    QWidget* window = gui::test::form_widget(form);
+    if (window != nullptr && window->isVisible()) {
+      std::printf("form=%s %llu\n", form.c_str(), static_cast<unsigned long long>(window->winId()));
+    }
+  }
+  std::printf("up\n");
+  std::fflush(stdout);
+  QEventLoop loop;
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QObject::connect(&input, &QSocketNotifier::activated, &loop, [&loop] {
+    char buffer[256];
+    if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) loop.quit();
+  });
+  loop.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +86,18 @@ int main(int argc, char** argv) {
   for (std::string step; std::getline(steps, step, ',');) {
     if (step == "report") s.check([&s] { report(s); }, "report");
     if (step == "hold") s.check(hold, "hold");
+    if (step == "forms") {
+      const std::vector<gui::test::UserText> close = {u8"ملف", u8"إغلاق"};
+      s.set_watchdog(std::chrono::minutes(10));  // the holding step waits for the test
+      s.choose_menu("win1", {u8"تسجيل البيانات", u8"يومية مهام عمال الفندق"});
+      s.choose_menu("winday", {u8"ملف", u8"فتح اليومية"});
+      s.choose_menu(
+          "win1", {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"تسجيل بيانات فرد جديد"});
+      s.check(hold_running, "hold the forms up");
+      s.choose_menu("winafrad", close);
+      s.choose_menu("winset", close);
+      s.choose_menu("winday", close);
+    }
     if (step == "use") {
       s.choose_menu("win1", {u8"تسجيل البيانات", u8"الافراد العاملين فى الفندق", u8"البحث عن فرد"});
       s.answer(gui::test::Answer::Ok);

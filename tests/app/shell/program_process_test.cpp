@@ -98,3 +98,19 @@ TEST_F(ProgramProcessTest, RefusedProcessEndsThroughTheErrorHandlerWhenAnActionU
 }
 
 }  // namespace
+
+// Without a runtime folder named in the environment, a normal run still prints nothing on its
+// error stream (Qt would complain of the missing XDG_RUNTIME_DIR there).
+TEST_F(ProgramProcessTest, ARunWithoutARuntimeFolderPrintsNoWarning) {
+  test::ChildProcess p("/usr/bin/env",
+                       {"-u", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM=offscreen", "HOTEL_SCRIPT=report",
+                        "/bin/sh", "-c", "exec \"$0\" 2>&1", program_.string()},
+                       folder_.string(), {});
+  ASSERT_TRUE(p.started());
+  const auto lines = p.read_all();
+  EXPECT_EQ(p.wait(), 0) << joined(lines);
+  EXPECT_TRUE(has(lines, "win1=shown")) << joined(lines);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("XDG_RUNTIME_DIR"), std::string::npos) << line;
+  }
+}
