@@ -144,10 +144,13 @@ void WholeRowsList::settle_rows() {
   const int natural = natural_row_height();
   if (natural <= 0 || all_rows_show()) {
     delegate_->stretched = 0;
+    setViewportMargins(0, 0, 0, 0);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // nothing to scroll to
   } else {
     const int rows = std::max(1, room / natural);
     delegate_->stretched = std::max(natural, room / rows);
+    // The pixels left below the last whole row are the frame's, so no sliver of a row shows.
+    setViewportMargins(0, 0, 0, std::max(0, room - rows * delegate_->stretched));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   }
   if (count() > 0) delegate_->changed(model()->index(0, 0));
