@@ -4,11 +4,12 @@
 // form asks (Motif hints) to be moved only: no sizing, no minimise, maximise or close box, no
 // system menu; openbox takes from it the sizing and the maximising. Openbox draws the minimise and
 // close boxes whatever a window asks, so a minimise through the window manager is tried: the form
-// is shown again at once. The day forms show an icon that draws nothing. Skipped when Xvfb,
-// openbox, xprop or xdotool is not installed.
+// is unmapped and shown again at once. The day forms show an icon that draws nothing. Skipped when
+// Xvfb, openbox, xprop or xdotool is not installed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -178,21 +179,28 @@ TEST_F(WindowManagerTest, FixedFormsAskForNoBoxesAndComeBackWhenMinimised) {
           << icon.substr(0, 200);
     }
 
-    // Minimised through the window manager, the form is iconic for a moment and then normal
-    // again, as xprop's watch of its state shows.
-    auto spy = spawn({tools_["xprop"], "-id", id, "-spy", "WM_STATE"}, {"DISPLAY=" + display_});
-    test::ChildProcess& watch = *spy;
-    auto first = watch.read_line(std::chrono::seconds(10));
-    ASSERT_TRUE(first.has_value());
+    // Minimised through the window manager, the form is unmapped and mapped again at once, as
+    // the structure events of its window, watched from a connection of the test's own, show.
+    xcb_connection_t* x = xcb_connect(display_.c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(x));
+    const auto window = static_cast<xcb_window_t>(std::stoul(id));
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x, window, XCB_CW_EVENT_MASK, &mask);
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));  // now selected
     run({tools_["xdotool"], "windowminimize", id}, display_);
-    bool iconic = false, normal_again = false;
-    for (auto line = watch.read_line(std::chrono::seconds(20)); line && !normal_again;
-         line = watch.read_line(std::chrono::seconds(20))) {
-      if (line->find("Iconic") != std::string::npos) iconic = true;
-      if (iconic && line->find("Normal") != std::string::npos) normal_again = true;
-    }
-    EXPECT_TRUE(iconic);
-    EXPECT_TRUE(normal_again);
+    bool unmapped = false, mapped_again = false;
+    wait_for([&] {
+      while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_UNMAP_NOTIFY) unmapped = true;
+        if (type == XCB_MAP_NOTIFY && unmapped) mapped_again = true;
+        std::free(event);
+      }
+      return mapped_again;
+    });
+    xcb_disconnect(x);
+    EXPECT_TRUE(unmapped);
+    EXPECT_TRUE(mapped_again);
   }
   hotel.close_input();
   const auto rest = hotel.read_all();
