@@ -7,16 +7,13 @@
 // is unmapped and shown again at once. The day forms show an icon that draws nothing. Skipped when
 // Xvfb, openbox, xprop or xdotool is not installed.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -82,29 +79,14 @@ class WindowManagerTest : public ::testing::Test {
       tools_[tool] = find_program(tool);
       if (tools_[tool].empty()) GTEST_SKIP() << tool << " is not installed";
     }
-    // A display number nobody uses: the server that takes one writes its lock file with its
-    // process id; a lock left by a server that is gone is taken over.
-    for (int n = 140; n < 240 && display_.empty(); ++n) {
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (fs::exists(lock)) {
-        std::ifstream in(lock);
-        long pid = 0;
-        in >> pid;
-        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        std::error_code ignored;
-        fs::remove(lock, ignored);
-        fs::remove(socket, ignored);
-      }
-      auto server = spawn({"/bin/sh", "-c",
-                           "exec \"$0\" :" + std::to_string(n) +
-                               " -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null",
-                           tools_["Xvfb"]},
-                          {});
-      if (wait_for([&] { return fs::exists(socket); })) {
-        display_ = ":" + std::to_string(n);
-        server_ = std::move(server);
-      }
+    // The server takes a display number nobody uses (its lock file decides, also against a test
+    // of another build running at the same time) and names it on its standard output.
+    server_ = spawn({"/bin/sh", "-c",
+                     "exec \"$0\" -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null",
+                     tools_["Xvfb"]},
+                    {});
+    if (auto number = server_->read_line(std::chrono::seconds(30)); number && !number->empty()) {
+      display_ = ":" + *number;
     }
     ASSERT_FALSE(display_.empty()) << "no X server could be started";
     wm_ = spawn({"/bin/sh", "-c", "exec \"$0\" 2>/dev/null", tools_["openbox"]},
