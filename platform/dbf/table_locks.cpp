@@ -13,13 +13,18 @@ namespace dbf {
 
 namespace {
 
-bool ofd_lock(int fd, int command, off_t start, off_t length, short type) {
+struct flock lock_range(off_t start, off_t length, short type) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
   fl.l_len = length;
   fl.l_pid = 0;  // required by open-file-description locks
+  return fl;
+}
+
+bool ofd_lock(int fd, int command, off_t start, off_t length, short type) {
+  struct flock fl = lock_range(start, length, type);
   while (::fcntl(fd, command, &fl) != 0) {
     if (errno != EINTR) return false;
   }
@@ -110,11 +115,7 @@ bool wait_lock(int fd, std::string_view path, off_t start, off_t length) {
 bool wait_lock_for(int fd, std::string_view path, off_t start, off_t length,
                    std::chrono::milliseconds patience) {
   if (rt::file_fault("lock", path)) return false;
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = start;
-  fl.l_len = length;
+  struct flock fl = lock_range(start, length, F_WRLCK);
   if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
   if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
   if (patience.count() <= 0) return false;
@@ -122,7 +123,6 @@ bool wait_lock_for(int fd, std::string_view path, off_t start, off_t length,
   WakeTimer timer(patience);
   if (!timer.armed()) return false;
   for (;;) {
-    fl.l_pid = 0;
     if (::fcntl(fd, F_OFD_SETLKW, &fl) == 0) return true;
     if (errno != EINTR || std::chrono::steady_clock::now() >= deadline) return false;
   }
