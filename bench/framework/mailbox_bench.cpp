@@ -321,9 +321,12 @@ void register_everything() {
 
 int main(int argc, char** argv) {
   register_everything();
-  if (argc == 5 && std::string(argv[1]) == "--exchange") {
+  if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--exchange") {
+    // A sixth argument "live" runs the reader beside the writer, as the timed rounds do (for a
+    // profiler); without it the reader starts once every message is written.
     const Program program = std::string(argv[2]) == "floor" ? Program::Floor : Program::Mailbox;
-    return exchange(program, argv[3], std::atoi(argv[4]), /*after_writer=*/true) > 0 ? 0 : 1;
+    const bool live = argc == 6 && std::string(argv[5]) == "live";
+    return exchange(program, argv[3], std::atoi(argv[4]), /*after_writer=*/!live) > 0 ? 0 : 1;
   }
   self_path = fs::canonical("/proc/self/exe").string();
   const test::TempFolder disk("mailbox_bench");

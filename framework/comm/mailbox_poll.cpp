@@ -83,7 +83,8 @@ class Poll {
   // Closes the mailbox, calls the veto at `veto` (0-based) with the own server active and, when
   // `reopen`, opens the mailbox again at the message; false when it could not be opened.
   bool call_veto(size_t veto, const Message& m, bool reopen);
-  // Marks the message deleted under its record lock, when the record is still that message.
+  // Marks the message deleted under its record lock, when the record is still that message. The
+  // lock is let go by the close of the mailbox that ends every poll.
   void mark_done(const Message& m);
 
   int64_t server_;
@@ -91,7 +92,10 @@ class Poll {
 
 std::optional<int> Poll::next_record() {
   ServerRecord& s = own();
-  const int count = dbf::record_count();
+  // The mailbox was opened for this poll, so the count its header gave then is the count now;
+  // its last record may not be whole yet, which the move to it tells. The first poll skips only
+  // the records that are whole.
+  const int count = s.first_poll ? dbf::record_count() : dbf::table()->known_count();
   if (s.first_poll) {
     s.last_mailbox_record = count;
     s.first_poll = false;
@@ -106,6 +110,7 @@ void Poll::run() {
   const std::optional<int> next = next_record();
   if (!next) return;
   const Message m = read_message(*next);
+  if (dbf::eof()) return;  // a record another process is still appending: read next time
   auto& watches = mailbox_tables().blank_records;
   if (rt::trim(m.op).empty()) {
     // An outside writer may still be filling this record: wait for it, but not for ever.
@@ -190,7 +195,7 @@ void Poll::mark_done(const Message& m) {
   if (record_body(m.recno) != m.body) return;
   if (!take_shared_lock(m.recno)) return;
   dbf::delete_record();
-  dbf::unlock();
+  // The lock is released with the mailbox, which the poll closes next.
 }
 
 }  // namespace

@@ -81,14 +81,13 @@ bool pwrite_all(int fd, std::string_view path, uint64_t offset, std::string_view
   return true;
 }
 
-// Whether `fd` is still the file `host` names (a pack may have renamed another file over it);
-// `size` receives the size of the file `fd` holds.
-bool names_file(int fd, const std::string& host, uint64_t& size) {
-  struct stat a {
-  }, b{};
-  if (::fstat(fd, &a) != 0) return false;
-  size = static_cast<uint64_t>(a.st_size);
-  return ::stat(host.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Whether the file `fd` holds still has a name: a pack that renamed its packed file over this one
+// has taken its last name away. `size` receives the size of the file.
+bool still_named(int fd, uint64_t& size) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  size = static_cast<uint64_t>(st.st_size);
+  return st.st_nlink > 0;
 }
 
 // Flushes the folder entry of `host`, so a rename in it survives the machine's stop.
@@ -146,9 +145,9 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
       os_code = rt::kOsSharing;
       return nullptr;
     }
-    // The use lock holds only on the file the name still gives; a pack that renamed its new file
-    // over this one meanwhile has left this one behind.
-    if (names_file(fd, host, t->file_size_) || attempt == kReopenTries) break;
+    // The use lock holds only on a file the name still gives; a pack that renamed its new file
+    // over this one meanwhile has left this one behind, without a name.
+    if (still_named(fd, t->file_size_) || attempt == kReopenTries) break;
   }
   // The header and its field descriptors in one read, with the byte after them (which tells a
   // header length one byte short); only a header longer than the first read takes a second.
@@ -193,8 +192,29 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
   t->fields_ = std::move(header.fields);
   t->header_size_ = header.header_size;
   t->record_size_ = header.record_size;
-  t->count_ = t->settled(std::min(header.record_count, held));
-  if (t->count_ == header.record_count) t->settled_count_ = t->count_;
+  // Whether the last record is whole (an append killed between its count and its flag leaves it
+  // not): the first read tells when it holds that record's flag; else exclusive use reads the
+  // flag now, and shared use looks at it when the record is loaded or the count is asked for.
+  uint32_t count = std::min(header.record_count, held);
+  bool known = true;
+  if (count > 0) {
+    const uint64_t flag_at = t->header_size_ + uint64_t{count - 1} * t->record_size_;
+    if (flag_at < got)
+      count -= head[static_cast<size_t>(flag_at)] == kEndOfFile ? 1 : 0;
+    else if (!shared)
+      count = t->settled(count);
+    else
+      known = false;
+  }
+  t->count_ = count;
+  if (known && count == header.record_count) t->settled_count_ = count;
+  // The first read holds the first record of a table whose header is short: the area's first
+  // move (to the top) takes it from there.
+  if (count > 0 && t->header_size_ + uint64_t{t->record_size_} <= got) {
+    t->buf_.assign(head.data() + t->header_size_, t->record_size_);
+    t->buf_recno_ = 1;
+    t->buf_fresh_ = true;
+  }
   size_t widest = 0;
   for (const FieldDef& f : t->fields_) widest = std::max(widest, static_cast<size_t>(f.length));
   t->scratch_.assign(widest, ' ');
@@ -289,6 +309,11 @@ void Table::drop_window() {
   window_.clear();
 }
 
+void Table::drop_buffer() {
+  buf_recno_ = 0;
+  buf_fresh_ = buf_stale_ = false;
+}
+
 bool Table::window_holds(uint32_t recno, uint64_t reader) const {
   return win_first_ != 0 && recno >= win_first_ && recno - win_first_ < win_records_ &&
          win_scan_ == reader;
@@ -335,14 +360,26 @@ void Table::end_scan() {
 
 int Table::record_count() {
   if (!shared_) return static_cast<int>(count_);
-  std::array<char, 4> b{};
-  size_t got = 0;
-  if (!read_at(kCountOffset, b.data(), b.size(), got) || got < b.size()) {
+  std::array<char, kDateSize + 4> head{};
+  uint32_t c = 0;
+  if (!header_count(head, c)) {
     count_ = 0;
     return 0;
   }
+  if (c != settled_count_) {
+    uint32_t s = settled(c);
+    if (s == c) settled_count_ = c;  // an append under way is looked at again
+    c = s;
+  }
+  count_ = c;
+  return static_cast<int>(c);
+}
+
+bool Table::header_count(std::array<char, kDateSize + 4>& head, uint32_t& count) {
+  size_t got = 0;
+  if (!read_at(kDateOffset, head.data(), head.size(), got) || got < head.size()) return false;
   // A count past what a table holds (another program's, or a damaged header) counts no further.
-  uint32_t c = std::min(get_u32(b.data()), kMaxRecordCount);
+  uint32_t c = std::min(get_u32(head.data() + kDateSize), kMaxRecordCount);
   uint64_t end = header_size_ + uint64_t{c} * record_size_;
   if (end > file_size_) {
     // Another process appended: the file has grown since it was last looked at. A count that
@@ -353,13 +390,17 @@ int Table::record_count() {
               ? static_cast<uint32_t>((file_size_ - header_size_) / record_size_)
               : 0;
   }
-  if (c != settled_count_) {
-    uint32_t s = settled(c);
-    if (s == c) settled_count_ = c;  // an append under way is looked at again
-    c = s;
-  }
-  count_ = c;
-  return static_cast<int>(c);
+  count = c;
+  return true;
+}
+
+bool Table::holds(int recno) {
+  if (recno < 1) return false;
+  const uint32_t r = static_cast<uint32_t>(recno);
+  // The records this opener knows of stay (only exclusive use packs), so only a number past them,
+  // or the last one while it is not known whole, asks the file.
+  if (r < count_ || (r == count_ && settled_count_ == count_)) return true;
+  return r <= static_cast<uint32_t>(record_count());
 }
 
 uint32_t Table::settled(uint32_t count) {
@@ -371,9 +412,27 @@ uint32_t Table::settled(uint32_t count) {
 }
 
 bool Table::load(int recno, int step) {
-  buf_recno_ = 0;
-  if (recno < 1) return false;
-  uint32_t r = static_cast<uint32_t>(recno);
+  const bool fresh = buf_fresh_ && buf_recno_ == static_cast<uint32_t>(recno);
+  buf_fresh_ = buf_stale_ = false;
+  if (!fresh) {
+    buf_recno_ = 0;
+    if (recno < 1 || !read_record(static_cast<uint32_t>(recno), step)) return false;
+    buf_recno_ = static_cast<uint32_t>(recno);
+  }
+  // The last record as the header counts it, not yet known whole: an append that has written
+  // the count but not yet the flag (or was killed between the two) has not made it a record.
+  if (shared_ && buf_recno_ == count_ && settled_count_ != count_) {
+    if (buf_[0] == kEndOfFile) {
+      count_ = buf_recno_ - 1;
+      buf_recno_ = 0;
+      return false;
+    }
+    settled_count_ = count_;
+  }
+  return true;
+}
+
+bool Table::read_record(uint32_t r, int step) {
   if (window_serves(r)) {
     buf_.assign(window_.data() + size_t{r - win_first_} * record_size_, record_size_);
   } else if (!shared_ && step != 0) {
@@ -392,15 +451,18 @@ bool Table::load(int recno, int step) {
       return false;
     }
   }
-  buf_recno_ = r;
   return true;
 }
 
 std::string_view Table::record_bytes(int recno) {
   if (recno < 1) return {};
   uint32_t r = static_cast<uint32_t>(recno);
-  if (r == buf_recno_ && scanning_ == 0) return buf_;
-  if (r > (scanning_ > 0 ? count_ : static_cast<uint32_t>(record_count()))) return {};
+  if (r == buf_recno_ && scanning_ == 0) {
+    // A lock taken since the record was read: the record as the lock finds it.
+    if (buf_stale_ && !load(recno)) return {};
+    return buf_;
+  }
+  if (scanning_ > 0 ? r > count_ : !holds(recno)) return {};
   if (scanning_ > 0) {
     const char* rec = windowed(r, scan_id_, scan_step_);
     return rec ? std::string_view(rec, record_size_) : std::string_view();
@@ -435,7 +497,7 @@ WriteStatus Table::store(int recno, int field, const rt::Value& value) {
   const FieldDef& f = fields_[static_cast<size_t>(field)];
   char* buf = scratch_.data();
   if (WriteStatus why = status_of(encode_field(f, value, buf)); why != WriteStatus::Ok) return why;
-  if (recno < 1 || recno > record_count()) return WriteStatus::Ok;  // the end-of-table position
+  if (!holds(recno)) return WriteStatus::Ok;  // the end-of-table position
   uint64_t offset = header_size_ + uint64_t(recno - 1) * record_size_ + f.offset;
   if (!touch() || !write_at(offset, std::string_view(buf, static_cast<size_t>(f.length))))
     return WriteStatus::IoError;
@@ -449,7 +511,7 @@ bool Table::is_deleted(int recno) {
 
 bool Table::set_deleted(int recno, bool deleted) {
   if (read_only_) return false;
-  if (recno < 1 || recno > record_count()) return true;
+  if (!holds(recno)) return true;
   uint64_t offset = header_size_ + uint64_t(recno - 1) * record_size_;
   char flag = deleted ? kDeletedFlag : kLiveFlag;
   return touch() && write_at(offset, std::string_view(&flag, 1));
@@ -459,7 +521,7 @@ bool Table::write_at(uint64_t offset, std::string_view bytes) {
   int err = 0;
   if (!pwrite_all(fd_, path_, offset, bytes, err)) {
     drop_window();  // part of the bytes may have reached the file
-    buf_recno_ = 0;
+    drop_buffer();
     return fail_io(err);
   }
   file_size_ = std::max(file_size_, offset + bytes.size());
@@ -526,6 +588,9 @@ int Table::append_record(const std::vector<rt::Value>& values) {
     return 0;
   }
   uint32_t count = count_;
+  // What the count overwrites (the header's date and count), kept to put it back.
+  std::array<char, kDateSize + 4> old_head{};
+  bool have_head = false;  // read with the count
   // Under this opener's file lock no other opener can lock the new record, so none can append
   // meanwhile: the append lock is needed only without it.
   const bool append_lock = shared_ && !file_locked_;
@@ -534,11 +599,50 @@ int Table::append_record(const std::vector<rt::Value>& values) {
       append_failure_ = AppendFailure::LockFailed;
       return 0;
     }
-    count = static_cast<uint32_t>(record_count());
+    have_head = header_count(old_head, count);
+    if (!have_head) {
+      if (append_lock) release_lock(fd_, kAppendLockOffset, 1);
+      append_failure_ = AppendFailure::IoError;
+      return 0;
+    }
   }
-  if (count >= kMaxRecordCount) {
+  // Three writes, so that a process killed between any two leaves a table that this engine and
+  // the readers that stop at an end-of-file byte (dbfread) read alike: the record with that byte
+  // in place of its deletion flag and after it (every reader stops before it), the count (this
+  // engine takes a last record flagged so as not there yet), then the flag. What the record and
+  // the count overwrite is kept, to put the file back as it was when a write fails.
+  record[0] = kEndOfFile;
+  record += kEndOfFile;
+  // One read from the last record on, in shared use while that record is not known whole: its
+  // flag tells whether it is (an append killed between its count and its flag left it not, and
+  // the new record takes its place). What follows it is what the new record overwrites; a read
+  // that ends short ends at the file's end (the end-of-file byte, as a rule), so the file's size
+  // is learnt from the host only when it holds more than the new record.
+  const uint64_t records_end = header_size_ + uint64_t{count} * record_size_;
+  const uint64_t from =
+      shared_ && count > 0 && settled_count_ != count ? records_end - record_size_ : records_end;
+  std::string old_tail(static_cast<size_t>(records_end - from) + record.size(), '\0');
+  size_t got = 0;
+  bool ok = read_at(from, old_tail.data(), old_tail.size(), got);
+  old_tail.resize(got);
+  if (ok && from < records_end && got > 0 && old_tail[0] == kEndOfFile) --count;
+  const uint64_t offset = header_size_ + uint64_t{count} * record_size_;
+  old_tail.erase(0, std::min(old_tail.size(), static_cast<size_t>(offset - from)));
+  if (old_tail.size() > record.size()) old_tail.resize(record.size());
+  uint64_t old_size = offset + old_tail.size();
+  if (ok && (old_tail.size() == record.size() || old_tail.empty())) {
+    ok = refresh_size();
+    old_size = file_size_;
+  }
+  if (ok && !have_head) {
+    size_t got_head = 0;
+    ok = read_at(kDateOffset, old_head.data(), old_head.size(), got_head) &&
+         got_head == old_head.size();
+  }
+  if (!ok || count >= kMaxRecordCount) {
+    // Nothing written: the table is as it was.
     if (append_lock) release_lock(fd_, kAppendLockOffset, 1);
-    append_failure_ = AppendFailure::TableFull;
+    append_failure_ = ok ? AppendFailure::TableFull : AppendFailure::IoError;
     return 0;
   }
   int recno = static_cast<int>(count + 1);
@@ -551,35 +655,13 @@ int Table::append_record(const std::vector<rt::Value>& values) {
     }
     took_record_lock = true;
   }
-  // Three writes, so that a process killed between any two leaves a table that this engine and
-  // the readers that stop at an end-of-file byte (dbfread) read alike: the record with that byte
-  // in place of its deletion flag and after it (every reader stops before it), the count (this
-  // engine takes a last record flagged so as not there yet), then the flag. What the record and
-  // the count overwrite is kept, to put the file back as it was when a write fails.
-  uint64_t offset = header_size_ + uint64_t{count} * record_size_;
-  record[0] = kEndOfFile;
-  record += kEndOfFile;
-  // A read of the tail that ends short ends at the file's end (the end-of-file byte, as a rule),
-  // so the file's size is learnt from the host only when it holds more than the new record.
-  std::string old_tail(record.size(), '\0');
-  std::array<char, kDateSize + 4> old_head{};
-  size_t got = 0, got_head = 0;
-  bool ok = read_at(offset, old_tail.data(), old_tail.size(), got);
-  old_tail.resize(got);
-  uint64_t old_size = offset + got;
-  if (ok && (got == record.size() || got == 0)) {
-    ok = refresh_size();
-    old_size = file_size_;
-  }
-  ok = ok && read_at(kDateOffset, old_head.data(), old_head.size(), got_head);
-  ok = ok && write_at(offset, record) && write_header_count(count + 1) &&
+  ok = write_at(offset, record) && write_header_count(count + 1) &&
        write_at(offset, std::string_view(&kLiveFlag, 1));
   if (!ok) {
     // The host's refusal is what the error tells, not a failure of putting back.
     int err = io_errno_;
     int ignored = 0;
-    if (got_head == old_head.size())
-      pwrite_all(fd_, {}, kDateOffset, std::string_view(old_head.data(), old_head.size()), ignored);
+    pwrite_all(fd_, {}, kDateOffset, std::string_view(old_head.data(), old_head.size()), ignored);
     if (::ftruncate(fd_, static_cast<off_t>(old_size)) == 0) file_size_ = old_size;
     if (!old_tail.empty()) pwrite_all(fd_, {}, offset, old_tail, ignored);
     drop_window();
@@ -599,6 +681,8 @@ int Table::append_record(const std::vector<rt::Value>& values) {
   record.pop_back();
   buf_ = std::move(record);
   buf_recno_ = static_cast<uint32_t>(recno);
+  buf_fresh_ = buf_stale_ = false;
+  settled_count_ = count_;
   return recno;
 }
 
@@ -689,7 +773,7 @@ bool Table::pack() {
   file_size_ = header_size_ + uint64_t{live} * record_size_ + 1;
   dated_ = true;
   drop_window();
-  buf_recno_ = 0;
+  drop_buffer();
   if (!sync_folder(host)) return fail_io(errno);
   return true;
 }
@@ -702,18 +786,19 @@ bool Table::lock_file(std::chrono::milliseconds patience) {
   if (file_locked_) return true;
   if (read_only_ || !write_lock(fd_, path_, kRecordLockBase, kMaxRecords, patience)) return false;
   file_locked_ = true;
-  load(static_cast<int>(buf_recno_));  // the record as the lock finds it
+  buf_stale_ = buf_recno_ != 0;  // the record is read again as the lock finds it
   return true;
 }
 
 bool Table::lock_record(int recno, std::chrono::milliseconds patience) {
   if (!shared_ || file_locked_) return true;
-  if (recno < 1 || recno > record_count() || read_only_) return false;
+  if (read_only_ || !holds(recno)) return false;
   if (record_locked(recno)) return true;
   if (!write_lock(fd_, path_, kRecordLockBase + recno, 1, patience)) return false;
   locked_records_.insert(std::upper_bound(locked_records_.begin(), locked_records_.end(), recno),
                          recno);
-  if (static_cast<uint32_t>(recno) == buf_recno_) load(recno);  // the record as the lock finds it
+  // The record is read again as the lock finds it, when it is next looked at.
+  if (static_cast<uint32_t>(recno) == buf_recno_) buf_stale_ = true;
   return true;
 }
 

@@ -10,14 +10,17 @@
 // Records are read with pread, never through a mapping: a file that another program cut short
 // while this one holds it reads as a table of its new size (the records past its end blank), never
 // as a fault. The record the work area stands on is held in a record buffer, read with one read
-// when the area moves to it (load()) and again when a lock is taken on it; its field reads come
-// from the buffer and this opener's writes go into the buffer and the file alike. So another
-// process's committed change to a record shows when this opener next moves to that record or
-// locks it, the format's rule for shared use. A scan (a locate, a skip over a filter, a go top)
+// when the area moves to it (load()) and again, once a lock is taken on it, when it is next looked
+// at; its field reads come from the buffer and this opener's writes go into the buffer and the
+// file alike. So another process's committed change to a record shows when this opener next moves
+// to that record or locks it, the format's rule for shared use. An open reads the header, its
+// field descriptors and, when they fit in that read, the first records in one read. A scan (a locate, a skip over a filter, a go top)
 // reads ahead into a window that serves that scan only and follows this opener's own writes. Any
 // other record is read anew at each access. In shared use the record count is read from the
 // header when asked for (once per scan, and again when a scan reaches it), so other processes'
-// appends show. Locks follow the scheme of table_locks.h.
+// appends show; a move, write or lock on a record this opener already counts needs no count,
+// since only exclusive use packs. The last record counted is taken as there once its flag has been
+// seen: an append writes the count before the flag. Locks follow the scheme of table_locks.h.
 #pragma once
 
 #include <chrono>
@@ -143,6 +146,14 @@ class Table {
   int find_field(std::string_view name) const;
   // Learns the file's present size (another process may have appended or cut it).
   bool refresh_size();
+  // Shared use: the header's date and count bytes into `head`, and in `count` the records the
+  // count gives that the file holds (its last one not yet known whole); false when unreadable.
+  bool header_count(std::array<char, 7>& head, uint32_t& count);
+  // Whether record `recno` is in the table, asking the file only about records past those known.
+  bool holds(int recno);
+  // Reads record `r` into the record buffer (see load()); false when the file no longer holds it.
+  bool read_record(uint32_t r, int step);
+  void drop_buffer();
   // Reads up to `n` bytes at `offset`; `got` is short at the end of the file. False on an error.
   bool read_at(uint64_t offset, char* out, size_t n, size_t& got);
   bool write_at(uint64_t offset, std::string_view bytes);
@@ -204,8 +215,12 @@ class Table {
   int scan_step_ = 1;
   std::string one_;  // a record read on its own, outside a scan
   // The record buffer: record buf_recno_ (0: none) as last loaded and written by this opener.
+  // Fresh: read by the open a moment ago, so the area's first move to it reads nothing. Stale: a
+  // lock was taken since, so the record is read again when it is next looked at.
   std::string buf_;
   uint32_t buf_recno_ = 0;
+  bool buf_fresh_ = false;
+  bool buf_stale_ = false;
   int io_errno_ = 0;
   bool file_locked_ = false;
   std::vector<int> locked_records_;  // sorted

@@ -37,6 +37,8 @@ int wake_signal() {
   return SIGRTMIN + 1;
 }
 constexpr long kWakeAgainNs = 10'000'000;
+// Tries of a busy lock before waiting for it in the kernel's queue.
+constexpr int kQuickTries = 8;
 
 void on_wake(int) {}  // the interrupted lock call returns with EINTR; nothing else to do
 
@@ -116,9 +118,15 @@ bool wait_lock_for(int fd, std::string_view path, off_t start, off_t length,
                    std::chrono::milliseconds patience) {
   if (rt::file_fault("lock", path)) return false;
   struct flock fl = lock_range(start, length, F_WRLCK);
-  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
-  if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
-  if (patience.count() <= 0) return false;
+  // A holder of these locks lets go within a few system calls' time, as a rule: the lock is asked
+  // for again a few times before the wait in the kernel's queue, which needs a timer set up and
+  // taken down and a sleep.
+  for (int tries = 0;; ++tries) {
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+    if (patience.count() <= 0) return false;
+    if (tries == kQuickTries) break;
+  }
   const auto deadline = std::chrono::steady_clock::now() + patience;
   WakeTimer timer(patience);
   if (!timer.armed()) return false;

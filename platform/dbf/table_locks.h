@@ -13,9 +13,9 @@
 // Locks belong to the file, not to its name. A pack writes the packed table to a new file beside
 // the old one, takes the use lock on the new file before anything else, and renames it over the
 // old name; the old file, and every lock on it, goes when the packer closes it. So an opener
-// checks, once it holds its use lock, that the name still gives the file it locked, and opens
-// again when it does not: an opener that met the old file in the moment of the rename then finds
-// the new one, still locked by the packer. Only exclusive use packs, so the only lock to carry
+// checks, once it holds its use lock, that the file it locked still has a name (the rename took
+// the old file's last one), and opens again when it has none: an opener that met the old file in
+// the moment of the rename then finds the new one, still locked by the packer. Only exclusive use packs, so the only lock to carry
 // over is the packer's own use lock (its record and file locks are not taken on the file).
 #pragma once
 
@@ -40,8 +40,9 @@ enum class LockKind { Read, Write };
 bool try_lock(int fd, std::string_view path, off_t start, off_t length, LockKind kind);
 // Waits for the lock (used only for the short append lock). False when the lock call fails.
 bool wait_lock(int fd, std::string_view path, off_t start, off_t length);
-// Takes a write lock at once when it is free, else waits for it in the kernel's queue, so that it
-// is granted the moment its holder lets go, but not past `patience`: false once that has run out
+// Takes a write lock at once when it is free, else asks again a few times (a holder lets go
+// within a few system calls, as a rule), then waits for it in the kernel's queue, so that it is
+// granted the moment its holder lets go, but not past `patience`: false once that has run out
 // (a holder that never lets go), when the lock call fails, or at once when the run-time's file
 // fault for "lock" on `path` refuses it. While it waits, a timer wakes the call with the real-time
 // signal SIGRTMIN + 1 sent to the calling thread alone; that signal's action is put back after.

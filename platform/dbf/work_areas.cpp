@@ -358,14 +358,15 @@ bool bof() {
 void go(int recno) {
   Area& a = current();
   Table& t = need_table(a, "GOTO");
-  int count = t.record_count();
-  if (recno >= 1 && recno <= count) {
+  // The records the table knows of stay (only exclusive use packs), so only a number past them
+  // asks the file for its count. A last record that the load finds not yet whole is not there.
+  if (recno >= 1 && (recno <= t.known_count() || recno <= t.record_count()) &&
+      (t.load(recno) || recno <= t.known_count())) {
     a.recno = recno;
     a.eof = a.bof = false;
-    t.load(recno);
   } else {
     to_end(a);
-    a.bof = count == 0;
+    a.bof = t.known_count() == 0;
   }
 }
 

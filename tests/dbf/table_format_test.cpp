@@ -388,6 +388,67 @@ TEST_F(CorruptHeaderTest, SharedOpenTakesACountAheadOfTheRecordsAsTheRecordsTher
   }
 }
 
+// An append stopped between its count and its flag (killed there, or still writing): the header
+// counts the record but its flag is still the end-of-file byte. In shared use it is no record yet,
+// whichever way the opener meets it first, in a small table whose first read holds the record and
+// in one where it lies far past it; the next append takes its place.
+TEST_F(CorruptHeaderTest, ARecordWhoseFlagIsStillTheEndByteIsNoRecordYet) {
+  for (size_t n : {2, 600}) {
+    SCOPED_TRACE(n);
+    HandTable h;
+    h.fields = {{"A", 'C', 5, 0}, {"B", 'N', 4, 0}};
+    for (size_t i = 1; i <= n; ++i) h.records.push_back(fmt::format(" r{:<4}{:>4}", i % 10000, i));
+    std::string unfinished = h.build();
+    const size_t last = 97 + (n - 1) * 10;
+    unfinished[last] = '\x1A';
+    const std::string p = path("unfinished.dbf");
+    const struct {
+      const char* name;
+      std::function<void()> first_look;  // what the opener does first
+    } looks[] = {
+        {"count asked", [&] { EXPECT_EQ(dbf::record_count(), static_cast<int>(n - 1)); }},
+        {"go to it",
+         [&] {
+           dbf::go(static_cast<int>(n));
+           EXPECT_TRUE(dbf::eof());
+           EXPECT_EQ(dbf::get("A").text(), "     ");
+         }},
+        {"skip onto it",
+         [&] {
+           dbf::go(static_cast<int>(n - 1));
+           EXPECT_EQ(dbf::get("B").number(), static_cast<double>(n - 1));
+           dbf::skip();
+           EXPECT_TRUE(dbf::eof());
+         }},
+    };
+    for (const auto& look : looks) {
+      SCOPED_TRACE(look.name);
+      write_bytes(p, unfinished);
+      ASSERT_TRUE(dbf::use(p, {}, true));
+      look.first_look();
+      EXPECT_EQ(dbf::record_count(), static_cast<int>(n - 1));
+      dbf::close_all();
+    }
+    // The next append, from a fresh open, writes its record in that one's place.
+    write_bytes(p, unfinished);
+    ASSERT_TRUE(dbf::use(p, {}, true));
+    ASSERT_TRUE(dbf::append_record({{"A", "new"}, {"B", 7}}));
+    EXPECT_EQ(dbf::recno(), static_cast<int>(n));
+    dbf::close_all();
+    const std::string after = bytes(p);
+    ASSERT_EQ(after.size(), 97 + n * 10 + 1);
+    EXPECT_EQ(after.substr(4, 4), le32(static_cast<uint32_t>(n)));
+    EXPECT_EQ(after.substr(last), std::string(" new     7") + '\x1A');
+    // The writer that was still writing sets its flag: the record is there.
+    write_bytes(p, h.build());
+    ASSERT_TRUE(dbf::use(p, {}, true));
+    dbf::go(static_cast<int>(n));
+    EXPECT_FALSE(dbf::eof());
+    EXPECT_EQ(dbf::get("B").number(), static_cast<double>(n));
+    dbf::close_all();
+  }
+}
+
 // Record counts at the edge of what a record number holds. The file is made as long as its count
 // asks (a sparse file), so only the count itself can be wrong. A count past the most a table holds
 // is corrupt in either use; an append to a full table is refused before anything is written.
