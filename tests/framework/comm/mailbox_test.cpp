@@ -454,15 +454,20 @@ TEST_F(MailboxTest, BlankRecordIsWaitedForThenPassedOver) {
   EXPECT_EQ(last_read(srv), 2);
 }
 
-// Another program's writer that puts the count in the header before the record, and a mailbox cut
-// inside its last record: the poll goes on, takes every complete message before it, passes over
-// nothing, and takes the late record once it is whole.
+// Another program's writer that puts the count in the header before the record, a mailbox cut
+// inside its last record, and an append that has written its count but not yet its record's flag:
+// the poll goes on, takes every complete message before it, passes over nothing, and takes the
+// late record once it is whole. Ten data messages before it put the late record past the first
+// read of the mailbox's open.
 TEST_F(MailboxTest, ACountAheadOfTheRecordsOrARecordCutShortIsTakenOnceWhole) {
   struct Case {
     const char* what;
     size_t written_first;  // bytes of the late record on disk when the count already shows it
+    bool flag_last;        // instead written whole, flagged as the file's end until finished
   };
-  for (const Case c : {Case{"count one ahead", 0}, Case{"cut inside the last record", 100}}) {
+  for (const Case c : {Case{"count one ahead", 0, false},
+                       Case{"cut inside the last record", 100, false},
+                       Case{"flag not yet set", 0, true}}) {
     SCOPED_TRACE(c.what);
     fresh_process();
     std::filesystem::remove(table_path("QZ2.DBF"));
@@ -472,6 +477,7 @@ TEST_F(MailboxTest, ACountAheadOfTheRecordsOrARecordCutShortIsTakenOnceWhole) {
     server("CLIA");
     connection_to("SRVB");
     qz::QZ_CCONNECT();
+    for (int k = 0; k < 10; ++k) qz::QZ_CSD("before");
     // The outside writer's record: a connect request from OUT, written raw.
     std::string record(1, ' ');
     for (const dbf::FieldDef& f : workfolder::mailbox_fields()) {
@@ -482,33 +488,50 @@ TEST_F(MailboxTest, ACountAheadOfTheRecordsOrARecordCutShortIsTakenOnceWhole) {
       value.resize(static_cast<size_t>(f.length), ' ');
       record += value;
     }
+    std::string early = record;
+    if (c.flag_last) early = dbf::kEndOfFile + record.substr(1) + dbf::kEndOfFile;
     std::fstream file(table_path("QZ2.DBF"), std::ios::in | std::ios::out | std::ios::binary);
     unsigned char head[12] = {};
     file.read(reinterpret_cast<char*>(head), sizeof head);
     const uint32_t count = head[4] | head[5] << 8 | head[6] << 16 | uint32_t{head[7]} << 24;
     const size_t header = head[8] | head[9] << 8, size = head[10] | head[11] << 8;
-    ASSERT_EQ(count, 1u);
+    ASSERT_EQ(count, 11u);
     ASSERT_EQ(size, record.size());
     const uint32_t ahead = count + 1;
     file.seekp(4);
     file.write(reinterpret_cast<const char*>(&ahead), 4);  // the count first (little-endian host)
-    file.seekp(static_cast<std::streamoff>(header + count * size));
-    file.write(record.data(), static_cast<std::streamsize>(c.written_first));
+    const size_t at = header + count * size;
+    const size_t on_disk = c.flag_last ? early.size() : c.written_first;
+    file.seekp(static_cast<std::streamoff>(at));
+    file.write(early.data(), static_cast<std::streamsize>(on_disk));
     file.flush();
-    std::filesystem::resize_file(table_path("QZ2.DBF"), header + count * size + c.written_first);
+    std::filesystem::resize_file(table_path("QZ2.DBF"), at + on_disk);
     make_active(srv);
-    poll(3);
-    EXPECT_EQ(calls, std::vector<std::string>{"request CLIA"});
-    EXPECT_EQ(last_read(srv), 1);
-    file.seekp(static_cast<std::streamoff>(header + count * size + c.written_first));
-    file.write(record.data() + c.written_first,
-               static_cast<std::streamsize>(record.size() - c.written_first));
-    file.put(dbf::kEndOfFile);
+    poll(14);
+    std::vector<std::string> taken{"request CLIA"};
+    taken.insert(taken.end(), 10, "data");
+    EXPECT_EQ(calls, taken);
+    EXPECT_EQ(last_read(srv), 11);
+    // However long it stays unfinished (longer than a blank record is waited for), it is not
+    // passed over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(qz::kBlankRecordPatienceMs + 100));
+    poll(2);
+    EXPECT_EQ(last_read(srv), 11);
+    if (c.flag_last) {
+      file.seekp(static_cast<std::streamoff>(at));
+      file.put(' ');
+    } else {
+      file.seekp(static_cast<std::streamoff>(at + c.written_first));
+      file.write(record.data() + c.written_first,
+                 static_cast<std::streamsize>(record.size() - c.written_first));
+      file.put(dbf::kEndOfFile);
+    }
     file.flush();
     make_active(srv);
     poll();
-    EXPECT_EQ(calls, (std::vector<std::string>{"request CLIA", "request OUT"}));
-    EXPECT_EQ(last_read(srv), 2);
+    taken.push_back("request OUT");
+    EXPECT_EQ(calls, taken);
+    EXPECT_EQ(last_read(srv), 12);
     EXPECT_EQ(lock_failures(), 0u);
   }
 }
