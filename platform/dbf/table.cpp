@@ -153,7 +153,9 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
   // header length one byte short); only a header longer than the first read takes a second.
   std::string problem;
   TableHeader header;
-  std::string head(kHeadRead, '\0');
+  // The bytes of that read, in a buffer kept between opens (each open reads over it).
+  static thread_local std::string head;
+  head.resize(kHeadRead);
   size_t got = 0;
   bool read = t->read_at(0, head.data(), head.size(), got);
   if (read && got == head.size()) {

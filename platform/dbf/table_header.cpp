@@ -52,6 +52,7 @@ std::string parse_header(std::string_view file, uint64_t file_size, TableHeader&
   // one is accepted, as some tools write it so.
   size_t pos = kPrefixSize;
   int offset = 1;
+  out.fields.reserve(std::min<size_t>((out.header_size - kPrefixSize) / kDescriptorSize, 255));
   while (pos < out.header_size && file[pos] != kHeaderEnd) {
     if (pos + kDescriptorSize > out.header_size) return "a field descriptor runs past the header";
     const char* d = file.data() + pos;
