@@ -58,7 +58,10 @@ namespace {
 namespace fs = std::filesystem;
 using dbf_test::ChildProcess;
 
-constexpr int kMessages = 2000;
+// Messages of one timed exchange: in memory the floor takes about a tenth of a second for them,
+// long enough that a moment's stall elsewhere on the machine does not decide its figure.
+constexpr int kMessagesInMemory = 10000;
+constexpr int kMessagesOnDisk = 2000;
 constexpr int kRounds = 3;
 constexpr int kCountedShort = 500;  // the two lengths of the counted runs
 constexpr int kCountedLong = 1500;
@@ -258,19 +261,19 @@ bool have_strace() {
 std::string self_path;
 std::string disk_folder, memory_folder;
 
-// Messages per second of each program in `folder`, best of interleaved rounds.
-void measure(benchmark::State& state, const std::string& folder) {
+// Messages per second of each program in `folder`, best of interleaved rounds of `n` messages.
+void measure(benchmark::State& state, const std::string& folder, int n) {
   double floor = 0, mailbox = 0;
   for (auto _ : state)
     std::tie(floor, mailbox) = qz_bench::best_of_interleaved_rounds(
-        kRounds, [&] { return exchange(Program::Floor, folder, kMessages); },
-        [&] { return exchange(Program::Mailbox, folder, kMessages); });
+        kRounds, [&] { return exchange(Program::Floor, folder, n); },
+        [&] { return exchange(Program::Mailbox, folder, n); });
   if (floor <= 0 || mailbox <= 0) {
     state.SkipWithError("a reader did not get every message in order");
     return;
   }
-  state.counters["floor_per_s"] = kMessages / floor;
-  state.counters["mailbox_per_s"] = kMessages / mailbox;
+  state.counters["floor_per_s"] = n / floor;
+  state.counters["mailbox_per_s"] = n / mailbox;
   state.counters["ratio"] = floor / mailbox;
 }
 
@@ -279,12 +282,12 @@ void BM_MessagesInMemory(benchmark::State& state) {
     state.SkipWithError("/dev/shm is not there");
     return;
   }
-  measure(state, memory_folder);  // target: ratio at least 0.5
+  measure(state, memory_folder, kMessagesInMemory);  // target: ratio at least 0.5
 }
 BENCHMARK(BM_MessagesInMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MessagesOnDisk(benchmark::State& state) {
-  measure(state, disk_folder);  // target: ratio at least 0.8
+  measure(state, disk_folder, kMessagesOnDisk);  // target: ratio at least 0.8
 }
 BENCHMARK(BM_MessagesOnDisk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
