@@ -7,6 +7,15 @@
 // two programs in interleaved rounds, the best of each kept: messages per second and the ratio of
 // the mailbox to the floor (targets: at least 0.5 in /dev/shm, 0.8 on the disk).
 //
+// In /dev/shm two bare receivers beside the floor's writer tell how near the mailbox's receiver
+// can come to the floor at all. Each makes, for every message, only the system calls of the poll's
+// own steps and does nothing else: open the table, read its header and the new record, close it
+// (the receive veto runs with the table closed), open it again, read the header and the record,
+// lock the record, mark it deleted, close. The first opens the file anew each time, with its use
+// lock and the check that the file still has its name, as the table engine does; the second keeps
+// its descriptor between a close and the next open, takes and lets go of its locks only, and
+// checks the name with one stat, the least a table engine could do for those steps.
+//
 // With strace on the PATH, the system calls per message of both, end to end (the send and the poll
 // that takes it, with every open and close the mailbox makes), from two runs of this program under
 // `strace -f -c` that differ only in their number of messages, so that what the start costs
@@ -15,9 +24,12 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +39,8 @@
 #include <sstream>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
-#include "bench/framework/interleaved_rounds.h"
 #include "framework/comm/comm_tables.h"
 #include "framework/comm/communication_state.h"
 #include "framework/comm/definitions.h"
@@ -45,6 +55,7 @@
 #include "framework/core/state.h"
 #include "framework/elements/element_tables.h"
 #include "framework/elements/register_elements.h"
+#include "platform/dbf/table_locks.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/builtins.h"
 #include "platform/runtime/routines.h"
@@ -68,7 +79,7 @@ constexpr int kCountedLong = 1500;
 constexpr auto kPatience = std::chrono::seconds(120);
 constexpr int kReaderFailed = 1;
 
-enum class Program { Floor, Mailbox };
+enum class Program { Floor, Mailbox, BareReceiver, KeptReceiver };
 
 std::string message(int k) {
   return "message " + std::to_string(k);
@@ -107,6 +118,15 @@ void floor_write(int fd, int n) {
   }
 }
 
+bool ofd_lock(int fd, short type, off_t start, off_t length) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = length;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
 int floor_read(int fd, int n) {
   std::string record(floor_record_size(), ' ');
   const auto until = std::chrono::steady_clock::now() + kPatience;
@@ -121,6 +141,87 @@ int floor_read(int fd, int n) {
       const std::string text = message(k);
       if (record.compare(1, text.size(), text) != 0) return kReaderFailed;
     }
+  }
+  return 0;
+}
+
+// A bare receiver's table: the floor's file, opened as the table engine opens a shared table (the
+// use lock, then the check that the file still has its name).
+int open_shared(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (!ofd_lock(fd, F_RDLCK, dbf::kUseLockOffset, 1) || ::fstat(fd, &st) != 0 ||
+      st.st_nlink == 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The descriptor a bare receiver keeps between a close and the next open: opening takes the use
+// lock and stats the name (it must still name this file), closing lets go of every lock.
+class KeptTable {
+ public:
+  explicit KeptTable(const std::string& path)
+      : path_(path), fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) inode_ = st.st_ino;
+  }
+  ~KeptTable() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  KeptTable(const KeptTable&) = delete;
+  KeptTable& operator=(const KeptTable&) = delete;
+  int open() const {
+    struct stat st {};
+    if (fd_ < 0 || !ofd_lock(fd_, F_RDLCK, dbf::kUseLockOffset, 1)) return -1;
+    if (::stat(path_.c_str(), &st) != 0 || st.st_ino != inode_) return -1;
+    return fd_;
+  }
+  void close() const { ofd_lock(fd_, F_UNLCK, dbf::kLockBase, 0); }
+
+ private:
+  std::string path_;
+  int fd_;
+  ino_t inode_ = 0;
+};
+
+// Takes every message of the floor's file as the mailbox's receiver takes one, in system calls
+// only: the poll that reads it, then the reopen after the receive veto that marks it.
+int bare_read(const std::string& path, int n, bool kept) {
+  const KeptTable table(path);
+  const auto open = [&] { return kept ? table.open() : open_shared(path); };
+  const auto close = [&](int fd) { kept ? table.close() : static_cast<void>(::close(fd)); };
+  std::string record(floor_record_size(), ' ');
+  std::array<char, 4096> head{};  // the table engine's first read at an open
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  for (int k = 0; k < n;) {
+    if (std::chrono::steady_clock::now() > until) return kReaderFailed;
+    int fd = open();
+    if (fd < 0 || ::pread(fd, head.data(), head.size(), 0) < static_cast<ssize_t>(kFloorHeader))
+      return kReaderFailed;
+    uint32_t count = 0;
+    std::memcpy(&count, head.data(), sizeof count);
+    const off_t at = kFloorHeader + static_cast<off_t>(k) * static_cast<off_t>(record.size());
+    const auto read_record = [&] {
+      return ::pread(fd, record.data(), record.size(), at) ==
+             static_cast<ssize_t>(record.size());
+    };
+    if (static_cast<int>(count) <= k) {
+      close(fd);
+      continue;
+    }
+    if (!read_record()) return kReaderFailed;
+    const std::string text = message(k);
+    if (record.compare(1, text.size(), text) != 0) return kReaderFailed;
+    close(fd);
+    fd = open();
+    if (fd < 0 || ::pread(fd, head.data(), head.size(), 0) < 0 || !read_record() ||
+        !ofd_lock(fd, F_WRLCK, dbf::kRecordLockBase + k + 1, 1) || ::pwrite(fd, "*", 1, at) != 1)
+      return kReaderFailed;
+    close(fd);
+    ++k;
   }
   return 0;
 }
@@ -201,15 +302,18 @@ double exchange(Program program, const std::string& folder, int n, bool after_wr
   fs::remove(folder + "/QZ2.DBF");
   fs::remove(floor_path(folder));
   if (!workfolder::make_shared_tables(folder).ok()) return -1;
-  if (program == Program::Floor) {
+  if (program != Program::Mailbox) {
+    // The floor's writer, beside the floor's reader or a bare receiver.
     const int fd = ::open(floor_path(folder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     const uint64_t empty = 0;
     if (fd < 0 || ::pwrite(fd, &empty, sizeof empty, 0) != sizeof empty) return -1;
     ChildProcess reader([&](ChildProcess& self) {
-      const int own = ::open(floor_path(folder).c_str(), O_RDONLY | O_CLOEXEC);
+      const int own =
+          program == Program::Floor ? ::open(floor_path(folder).c_str(), O_RDONLY | O_CLOEXEC) : -1;
       self.tell();
       if (after_writer && !self.wait()) return kReaderFailed;
-      return floor_read(own, n);
+      if (program == Program::Floor) return floor_read(own, n);
+      return bare_read(floor_path(folder), n, program == Program::KeptReceiver);
     });
     if (!reader.wait()) return -1;
     const auto start = std::chrono::steady_clock::now();
@@ -261,20 +365,27 @@ bool have_strace() {
 std::string self_path;
 std::string disk_folder, memory_folder;
 
-// Messages per second of each program in `folder`, best of interleaved rounds of `n` messages.
-void measure(benchmark::State& state, const std::string& folder, int n) {
-  double floor = 0, mailbox = 0;
+// Messages per second of each program in `folder`, best of interleaved rounds of `n` messages;
+// with `bare`, the two bare receivers as well.
+void measure(benchmark::State& state, const std::string& folder, int n, bool bare) {
+  std::vector<Program> programs = {Program::Floor, Program::Mailbox};
+  if (bare) programs.insert(programs.end(), {Program::BareReceiver, Program::KeptReceiver});
+  std::vector<double> best(programs.size(), 1e300);
   for (auto _ : state)
-    std::tie(floor, mailbox) = qz_bench::best_of_interleaved_rounds(
-        kRounds, [&] { return exchange(Program::Floor, folder, n); },
-        [&] { return exchange(Program::Mailbox, folder, n); });
-  if (floor <= 0 || mailbox <= 0) {
+    for (int round = 0; round < kRounds; ++round)
+      for (size_t i = 0; i < programs.size(); ++i)
+        best[i] = std::min(best[i], exchange(programs[i], folder, n));
+  if (*std::min_element(best.begin(), best.end()) <= 0) {
     state.SkipWithError("a reader did not get every message in order");
     return;
   }
+  const double floor = best[0];
   state.counters["floor_per_s"] = n / floor;
-  state.counters["mailbox_per_s"] = n / mailbox;
-  state.counters["ratio"] = floor / mailbox;
+  state.counters["mailbox_per_s"] = n / best[1];
+  state.counters["ratio"] = floor / best[1];
+  if (!bare) return;
+  state.counters["bare_ratio"] = floor / best[2];  // opens anew, as the table engine
+  state.counters["kept_ratio"] = floor / best[3];  // keeps its descriptor
 }
 
 void BM_MessagesInMemory(benchmark::State& state) {
@@ -282,12 +393,12 @@ void BM_MessagesInMemory(benchmark::State& state) {
     state.SkipWithError("/dev/shm is not there");
     return;
   }
-  measure(state, memory_folder, kMessagesInMemory);  // target: ratio at least 0.5
+  measure(state, memory_folder, kMessagesInMemory, /*bare=*/true);  // target: ratio at least 0.5
 }
 BENCHMARK(BM_MessagesInMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MessagesOnDisk(benchmark::State& state) {
-  measure(state, disk_folder, kMessagesOnDisk);  // target: ratio at least 0.8
+  measure(state, disk_folder, kMessagesOnDisk, /*bare=*/false);  // target: ratio at least 0.8
 }
 BENCHMARK(BM_MessagesOnDisk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
