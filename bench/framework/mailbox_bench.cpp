@@ -118,15 +118,6 @@ void floor_write(int fd, int n) {
   }
 }
 
-bool ofd_lock(int fd, short type, off_t start, off_t length) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = start;
-  lock.l_len = length;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
 int floor_read(int fd, int n) {
   std::string record(floor_record_size(), ' ');
   const auto until = std::chrono::steady_clock::now() + kPatience;
@@ -151,7 +142,8 @@ int open_shared(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
-  if (!ofd_lock(fd, F_RDLCK, dbf::kUseLockOffset, 1) || ::fstat(fd, &st) != 0 ||
+  if (!dbf::try_lock(fd, path, dbf::kUseLockOffset, 1, dbf::LockKind::Read) ||
+      ::fstat(fd, &st) != 0 ||
       st.st_nlink == 0) {
     ::close(fd);
     return -1;
@@ -175,11 +167,12 @@ class KeptTable {
   KeptTable& operator=(const KeptTable&) = delete;
   int open() const {
     struct stat st {};
-    if (fd_ < 0 || !ofd_lock(fd_, F_RDLCK, dbf::kUseLockOffset, 1)) return -1;
+    if (fd_ < 0 || !dbf::try_lock(fd_, path_, dbf::kUseLockOffset, 1, dbf::LockKind::Read))
+      return -1;
     if (::stat(path_.c_str(), &st) != 0 || st.st_ino != inode_) return -1;
     return fd_;
   }
-  void close() const { ofd_lock(fd_, F_UNLCK, dbf::kLockBase, 0); }
+  void close() const { dbf::release_lock(fd_, dbf::kLockBase, 0); }  // 0: to the end
 
  private:
   std::string path_;
@@ -190,9 +183,10 @@ class KeptTable {
 // Takes every message of the floor's file as the mailbox's receiver takes one, in system calls
 // only: the poll that reads it, then the reopen after the receive veto that marks it.
 int bare_read(const std::string& path, int n, bool kept) {
-  const KeptTable table(path);
-  const auto open = [&] { return kept ? table.open() : open_shared(path); };
-  const auto close = [&](int fd) { kept ? table.close() : static_cast<void>(::close(fd)); };
+  std::optional<KeptTable> table;
+  if (kept) table.emplace(path);
+  const auto open = [&] { return table ? table->open() : open_shared(path); };
+  const auto close = [&](int fd) { table ? table->close() : static_cast<void>(::close(fd)); };
   std::string record(floor_record_size(), ' ');
   std::array<char, 4096> head{};  // the table engine's first read at an open
   const auto until = std::chrono::steady_clock::now() + kPatience;
@@ -218,7 +212,8 @@ int bare_read(const std::string& path, int n, bool kept) {
     close(fd);
     fd = open();
     if (fd < 0 || ::pread(fd, head.data(), head.size(), 0) < 0 || !read_record() ||
-        !ofd_lock(fd, F_WRLCK, dbf::kRecordLockBase + k + 1, 1) || ::pwrite(fd, "*", 1, at) != 1)
+        !dbf::try_lock(fd, path, dbf::kRecordLockBase + k + 1, 1, dbf::LockKind::Write) ||
+        ::pwrite(fd, "*", 1, at) != 1)
       return kReaderFailed;
     close(fd);
     ++k;

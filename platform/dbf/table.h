@@ -14,13 +14,14 @@
 // at; its field reads come from the buffer and this opener's writes go into the buffer and the
 // file alike. So another process's committed change to a record shows when this opener next moves
 // to that record or locks it, the format's rule for shared use. An open reads the header, its
-// field descriptors and, when they fit in that read, the first records in one read. A scan (a locate, a skip over a filter, a go top)
-// reads ahead into a window that serves that scan only and follows this opener's own writes. Any
-// other record is read anew at each access. In shared use the record count is read from the
-// header when asked for (once per scan, and again when a scan reaches it), so other processes'
-// appends show; a move, write or lock on a record this opener already counts needs no count,
-// since only exclusive use packs. The last record counted is taken as there once its flag has been
-// seen: an append writes the count before the flag. Locks follow the scheme of table_locks.h.
+// field descriptors and, when it fits in that read, the first record in one read. A scan (a
+// locate, a skip over a filter, a go top) reads ahead into a window that serves that scan only and
+// follows this opener's own writes. Any other record is read anew at each access. In shared use
+// the record count is read from the header when asked for (once per scan, and again when a scan
+// reaches it), so other processes' appends show; a move, write or lock on a record this opener
+// already counts needs no count, since only exclusive use packs. The last record counted is taken
+// as there once its flag has been seen: an append writes the count before the flag. Locks follow
+// the scheme of table_locks.h.
 #pragma once
 
 #include <chrono>

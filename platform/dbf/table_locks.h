@@ -15,8 +15,9 @@
 // old name; the old file, and every lock on it, goes when the packer closes it. So an opener
 // checks, once it holds its use lock, that the file it locked still has a name (the rename took
 // the old file's last one), and opens again when it has none: an opener that met the old file in
-// the moment of the rename then finds the new one, still locked by the packer. Only exclusive use packs, so the only lock to carry
-// over is the packer's own use lock (its record and file locks are not taken on the file).
+// the moment of the rename then finds the new one, still locked by the packer. Only exclusive use
+// packs, so the only lock to carry over is the packer's own use lock (its record and file locks are
+// not taken on the file).
 #pragma once
 
 #include <sys/types.h>
