@@ -3,8 +3,8 @@
 // (the run-time, the table engine, the kit, the library calls, the framework, the error module).
 //
 // It covers the class slots of AFRAD and THEDAY (built anew at the next class call, from FALSE as
-// it is then), the worker the edit form follows (none), and the library ring of CALLDLL32 (empty,
-// its end work not registered).
+// it is then), the worker the edit form follows and the day the sheet form shows (none), and the
+// library ring of CALLDLL32 (empty, its end work not registered).
 //
 // It leaves the words of the search form's scan: they are set only while find or find next scans
 // the table, by a guard that clears them when the scan ends. The lookup lists and the business

@@ -340,7 +340,10 @@ TEST_F(DaySheetForms, RotationWithNoWorkerOfTheGroupChangesNothingAndStillSaysDo
   expect_only_the_done_box(s);
 }
 
-TEST_F(DaySheetForms, AnotherDateWhileTheSheetIsOpenKeepsTheFormAndRetargetsItsBoxes) {
+// A date without a sheet, opened while the form shows another: the sheet is made and the one
+// form shows it, its boxes at 0 and its grid listing its new items, and writes into it alone.
+// Opening the date shown again changes nothing.
+TEST_F(DaySheetForms, NewDateOpenedWhileTheSheetIsUpIsMadeAndShownInTheForm) {
   Scenario s;
   open_sheet(s, kJan17);
   s.type("winset", "text1", "3");
@@ -349,20 +352,32 @@ TEST_F(DaySheetForms, AnotherDateWhileTheSheetIsOpenKeepsTheFormAndRetargetsItsB
     EXPECT_EQ(count("theday"), 2);
     EXPECT_EQ(count("thedetails"), 6);
     EXPECT_EQ(gui::form_names().size(), 3u);  // win1, winday and one winset
-    EXPECT_EQ(gui::test::shown_text_utf8("winset", "text4"), "2010/01/17");
-    EXPECT_EQ(gui::get_property("winset", "text1", "value").number(), 3);
+    EXPECT_EQ(gui::test::shown_text_utf8("winset", "text4"), "2010/01/18");
+    for (const char* box : {"text1", "text2", "text3"})
+      EXPECT_EQ(gui::test::shown_text_utf8("winset", box), "0") << box;
+    EXPECT_EQ(gui::test::grid_rows("winset", "browse1").size(), 3u);
     dbf::select_alias("thedetails");
-    EXPECT_EQ(dbf::filter_text(), "1=1");
-    gui::do_method("winset", "browse1", "Refresh");
-    EXPECT_EQ(grid_column("winset", 5).size(), 6u);  // every sheet's items
+    EXPECT_EQ(dbf::filter_text(), "thedetails->f_daydate = theday->f_daydate");
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(dbf::passes_filter(dbf::current_area(), n), n > 3) << n;
   });
-  // The boxes now write into the sheet just opened.
   s.type("winset", "text2", "4").check([] {
+    EXPECT_EQ(field("theday", 2, "F_DAYSEL").number(), 0);
     EXPECT_EQ(field("theday", 2, "F_DAYHAR").number(), 4);
-    EXPECT_EQ(field("theday", 2, "F_DAYSEL").number(), 3);
+    EXPECT_EQ(field("theday", 1, "F_DAYSEL").number(), 3);
     EXPECT_EQ(field("theday", 1, "F_DAYHAR").number(), 0);
   });
-  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
+  open_sheet(s, kJan18, /*open_list=*/false);
+  s.check([] {
+    EXPECT_EQ(count("theday"), 2);
+    EXPECT_EQ(gui::test::shown_text_utf8("winset", "text2"), "4");
+    EXPECT_EQ(field("theday", 2, "F_DAYHAR").number(), 4);
+  });
+  s.choose_menu("winset", kClose).check([] {
+    dbf::select_alias("thedetails");
+    EXPECT_EQ(dbf::filter_text(), "1=1");
+    EXPECT_EQ(grid_column("winday", 1), (std::vector<std::string>{"0", "4"}));
+  });
+  s.choose_menu("winday", kClose);
   run(s);
 }
 
