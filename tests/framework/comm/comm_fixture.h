@@ -15,6 +15,7 @@
 #include "framework/core/call_by_address.h"
 #include "framework/elements/atoms.h"
 #include "framework/elements/register_elements.h"
+#include "mailbox_servers.h"
 #include "platform/runtime/routines.h"
 
 namespace qz_test {
@@ -42,14 +43,7 @@ class CommTest : public FrameworkTest {
   static void make_active(int64_t server) { rt::public_var("QZ_AS") = server; }
   // Selects a new connection of the active server to `targets`; the mode is 0 afterwards.
   static void connection(const std::vector<std::string>& targets) {
-    rt::public_var("QZ_FLAG3") = 4;
-    const std::string name = "CON" + std::to_string(qz::comm_tables().QZ_CONNECTIONS.size() + 1);
-    qz::QZ_NEWCONNECTION(name);
-    qz::QZ_CONSET(name, qz::kConnectionVariable);
-    for (const std::string& t : targets) qz::QZ_CONSERVER(t);
-    const bool selected = qz::QZ_SCC("", "", "", name);
-    rt::public_var("QZ_FLAG3") = 0;
-    ASSERT_TRUE(selected);
+    ASSERT_TRUE(qz_mailbox::select_connection(targets));
   }
 
   std::vector<std::string> calls;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "mailbox_ring.h"
 #include "shared_folder_fixture.h"
 
 namespace qz_test {
@@ -39,44 +40,18 @@ struct Ring {
 
 class MailboxLoadTest : public SharedFolderTest, public ::testing::WithParamInterface<Ring> {
  protected:
-  static std::string name_of(int p) { return "P" + std::to_string(p); }
-  static std::string message(int p, int k) { return name_of(p) + ":" + std::to_string(k); }
-
-  // One member of a ring of `n`: it connects to the next, then sends one message and polls once
-  // until it has sent all and received all of the one before. 0 when every message of the one
-  // before arrived once and in order and no lock failed.
+  // One member of a ring of `n` (the ring's member loop): 0 when every message of the one before
+  // arrived once and in order and no lock failed.
   int ring_member(ChildProcess& self, int p, int n, int each) {
-    fresh_process();
-    const int64_t me = server(name_of(p));
-    poll();
+    const int64_t me = qz_ring::join(dir_, p);
     self.tell();
     self.wait();
-    const std::string next = name_of(p % n + 1);
-    connection_to(next);
-    qz::QZ_CCONNECT();
-    const int64_t own_request = s().QZ_SERVERS[me - 1].current_connection;
-    const int from = (p + n - 2) % n + 1;
-    const auto until = std::chrono::steady_clock::now() + kPatience;
-    int sent = 0;
-    // Every electron of this process is a data block that arrived.
-    auto received = [] { return qz::element_tables().QZ_VARS.size(); };
-    while ((sent < each || received() < size_t(each)) && std::chrono::steady_clock::now() < until) {
-      make_active(me);
-      if (sent < each) {
-        // The poll makes the last sender the target and its connection the current one: send
-        // to the next one on this member's own connection again.
-        s().QZ_SYSMEM.target_servers = rt::make_list({next});
-        s().QZ_SERVERS[me - 1].current_connection = own_request;
-        qz::QZ_CSD(message(p, sent++));
-      }
-      poll();
-    }
-    const std::vector<std::string> got = data_blocks(me);
-    int wrong = 0;
-    for (size_t k = 0; k < got.size(); ++k) wrong += got[k] != message(from, static_cast<int>(k));
-    if (got.size() != size_t(each) || wrong > 0 || lock_failures() > 0) {
-      std::fprintf(stderr, "%s: %zu of %d messages, %d out of order, %zu lock failures\n",
-                   name_of(p).c_str(), got.size(), each, wrong, lock_failures());
+    const qz_ring::Outcome out =
+        qz_ring::run(dir_, me, p, n, each, std::chrono::steady_clock::now() + kPatience);
+    const qz_ring::Tally t = qz_ring::tally(out.received, qz_ring::before(p, n), each, false);
+    if (!out.finished || !t.whole() || t.received != each || out.lock_failures > 0) {
+      std::fprintf(stderr, "P%d: %d of %d messages, %d lost, %d twice, %d out of order, %zu lock failures\n",
+                   p, t.received, each, t.lost, t.twice, t.out_of_order, out.lock_failures);
       return 1;
     }
     return 0;
@@ -131,6 +106,37 @@ TEST_P(MailboxLoadTest, EveryMessageArrivesOnceAndInOrderBesideADiskWriter) {
     EXPECT_TRUE(r.deleted) << r.r3;
   }
   EXPECT_EQ(data, size_t(total));
+}
+
+// The ring's count of one stream, which the load test and the ring program judge by: each fault
+// of a stream shows under its own name.
+TEST(RingTally, CountsEachFaultOfAStream) {
+  const struct {
+    const char* what;
+    std::vector<std::string> got;  // from P2
+    int acknowledged;
+    bool one_more_allowed;
+    qz_ring::Tally expected;
+  } cases[] = {
+      {"whole", {"P2:0", "P2:1", "P2:2"}, 3, false, {3, 0, 0, 0}},
+      {"one missing", {"P2:0", "P2:2"}, 3, false, {2, 1, 0, 1}},
+      {"the last missing", {"P2:0", "P2:1"}, 3, false, {2, 1, 0, 0}},
+      {"one twice", {"P2:0", "P2:1", "P2:1", "P2:2"}, 3, false, {3, 0, 1, 0}},
+      {"two swapped", {"P2:1", "P2:0", "P2:2"}, 3, false, {3, 0, 0, 2}},
+      {"another sender's", {"P2:0", "P3:1", "P2:1"}, 2, false, {3, 0, 0, 1}},
+      {"one never sent", {"P2:0", "P2:1"}, 1, false, {2, 0, 0, 1}},
+      {"a killed sender's last send", {"P2:0", "P2:1"}, 1, true, {2, 0, 0, 0}},
+      {"past a killed sender's last send", {"P2:0", "P2:1", "P2:2"}, 1, true, {3, 0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qz_ring::Tally t = qz_ring::tally(c.got, 2, c.acknowledged, c.one_more_allowed);
+    EXPECT_EQ(t.received, c.expected.received);
+    EXPECT_EQ(t.lost, c.expected.lost);
+    EXPECT_EQ(t.twice, c.expected.twice);
+    EXPECT_EQ(t.out_of_order, c.expected.out_of_order);
+    EXPECT_EQ(t.whole(), c.expected.whole());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, MailboxLoadTest,

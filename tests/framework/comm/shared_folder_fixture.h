@@ -69,10 +69,7 @@ class SharedFolderTest : public CommTest {
   // A server whose receive veto RECV records "request <peer>", "veto <text>" or "data" and accepts
   // (or refuses) each request, with an input channel IN for its data blocks.
   int64_t server(const std::string& name, bool accept = true) {
-    qz::QZ_NEWSERVER(name, "Slave", "E" + name);
-    const int64_t index = s().active_index();
-    qz::QZ_RECVETO("RECV");
-    veto("RECV", [this, accept] {
+    return qz_mailbox::make_server(name, [this, accept] {
       if (qz::QZ_RTCON()) {
         calls.push_back("request " + rt::trim(qz::QZ_GSSNAME()));
         accept ? qz::QZ_ACCCON() : qz::QZ_REFCON();
@@ -80,27 +77,11 @@ class SharedFolderTest : public CommTest {
       if (qz::QZ_RTSV()) calls.push_back("veto " + qz::QZ_RVNAME());
       if (qz::QZ_RTSD()) calls.push_back("data");
     });
-    veto_mode();
-    qz::QZ_NEWCHANNEL("IN");
-    qz::QZ_SICH("IN");
-    rt::public_var("QZ_FLAG3") = 0;
-    return index;
   }
   // A veto of the active server, its handler bound for it (replacing a handler of that name that
   // a forked child inherited).
   void veto(const std::string& name, std::function<void()> then) {
-    veto_mode();
-    qz::QZ_NEWVETO(name);
-    qz::QZ_NEWCIRCUIT("C");
-    qz::QZ_NEWBRANCH("B");
-    qz::QZ_NRESIS(name);
-    const std::string routine = name + "_" + std::to_string(s().active_index());
-    rt::replace_routine(routine, [then](std::span<const rt::Value>) -> rt::Value {
-      then();
-      return {};
-    });
-    qz::QZ_NEWR(routine + "()", "Circuits\\C\\B\\" + name);
-    rt::public_var("QZ_FLAG3") = 0;
+    qz_mailbox::bind_veto(name, std::move(then));
   }
   // Selects a new connection of the active server to `target`.
   static void connection_to(const std::string& target) { connection({target}); }
