@@ -1,11 +1,15 @@
 #include "platform/dbf/table_locks.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
+#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "platform/runtime/files.h"
 
@@ -37,8 +41,34 @@ int wake_signal() {
   return SIGRTMIN + 1;
 }
 constexpr long kWakeAgainNs = 10'000'000;
-// Tries of a busy lock before waiting for it in the kernel's queue.
+// Tries of a busy lock before waiting for it.
 constexpr int kQuickTries = 8;
+// The sleeps between two asks of the waiting way that never blocks: 1 ms, doubling up to 8 ms,
+// so a lock let go is taken within about that (plus one round trip to the server).
+constexpr auto kFirstAskSleep = std::chrono::milliseconds(1);
+constexpr auto kLongestAskSleep = std::chrono::milliseconds(8);
+
+// Filesystems whose byte-range locks the kernel keeps itself, so an interrupted wait is dropped.
+bool kernel_keeps_locks(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case 0x2fc12fc1:  // zfs
+    case 0xca451a4e:  // bcachefs
+      return true;
+    default:
+      return false;  // FUSE, NFS, SMB, Ceph and the like, and any not known here
+  }
+}
+
+bool is_busy(int error) { return error == EAGAIN || error == EACCES || error == EINTR; }
 
 void on_wake(int) {}  // the interrupted lock call returns with EINTR; nothing else to do
 
@@ -119,21 +149,34 @@ bool wait_lock_for(int fd, std::string_view path, off_t start, off_t length,
   if (rt::file_fault("lock", path)) return false;
   struct flock fl = lock_range(start, length, F_WRLCK);
   // A holder of these locks lets go within a few system calls' time, as a rule: the lock is asked
-  // for again a few times before the wait in the kernel's queue, which needs a timer set up and
-  // taken down and a sleep.
+  // for again a few times before the wait, which needs a timer set up and taken down, or sleeps.
   for (int tries = 0;; ++tries) {
     if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
-    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+    if (!is_busy(errno)) return false;
     if (patience.count() <= 0) return false;
     if (tries == kQuickTries) break;
   }
   const auto deadline = std::chrono::steady_clock::now() + patience;
+  if (!lock_wait_queued(fd, path)) {
+    for (auto sleep = kFirstAskSleep;;) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) return false;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(sleep, deadline - now));
+      sleep = std::min(sleep * 2, kLongestAskSleep);
+      if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+      if (!is_busy(errno)) return false;
+    }
+  }
   WakeTimer timer(patience);
   if (!timer.armed()) return false;
   for (;;) {
     if (::fcntl(fd, F_OFD_SETLKW, &fl) == 0) return true;
     if (errno != EINTR || std::chrono::steady_clock::now() >= deadline) return false;
   }
+}
+
+bool lock_wait_queued(int fd, std::string_view path) {
+  return !rt::file_fault("lock queue", path) && kernel_keeps_locks(fd);
 }
 
 void release_lock(int fd, off_t start, off_t length) {

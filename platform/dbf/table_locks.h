@@ -42,13 +42,25 @@ bool try_lock(int fd, std::string_view path, off_t start, off_t length, LockKind
 // Waits for the lock (used only for the short append lock). False when the lock call fails.
 bool wait_lock(int fd, std::string_view path, off_t start, off_t length);
 // Takes a write lock at once when it is free, else asks again a few times (a holder lets go
-// within a few system calls, as a rule), then waits for it in the kernel's queue, so that it is
-// granted the moment its holder lets go, but not past `patience`: false once that has run out
-// (a holder that never lets go), when the lock call fails, or at once when the run-time's file
-// fault for "lock" on `path` refuses it. While it waits, a timer wakes the call with the real-time
-// signal SIGRTMIN + 1 sent to the calling thread alone; that signal's action is put back after.
+// within a few system calls, as a rule), then waits for it, but not past `patience`: false once
+// that has run out (a holder that never lets go), when the lock call fails, or at once when the
+// run-time's file fault for "lock" on `path` refuses it. A timed-out wait leaves no lock behind.
+// How it waits depends on who keeps the file's locks (lock_wait_queued):
+//   - the kernel itself (a local filesystem): in the kernel's queue, so that it is granted the
+//     moment its holder lets go. A timer wakes the call at the deadline with the real-time
+//     signal SIGRTMIN + 1 sent to the calling thread alone; the kernel then drops the request.
+//     That signal's action is put back after.
+//   - a server (FUSE, such as GlusterFS, and network filesystems): such a filesystem may not
+//     cancel an interrupted wait; the server grants it later to the open that was told it
+//     failed, and that open holds the lock until it is closed. So no call is ever left blocked
+//     there: the lock is asked for again after short sleeps until the deadline.
 bool wait_lock_for(int fd, std::string_view path, off_t start, off_t length,
                    std::chrono::milliseconds patience);
+// True when the locks of `fd`'s file are kept by the kernel itself, told by the filesystem's
+// type (fstatfs): the local filesystems. Any other, or one that cannot be told, waits by asking
+// again. The run-time's file fault for "lock queue" on `path` makes it false, so that a test
+// can take the asking way on a local folder.
+bool lock_wait_queued(int fd, std::string_view path);
 void release_lock(int fd, off_t start, off_t length);
 
 }  // namespace dbf

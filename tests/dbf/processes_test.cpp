@@ -2,12 +2,15 @@
 // file and record locks that exclude each other, appends seen by the other side, and writes that
 // survive the death of the process that made them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <thread>
 
+#include "platform/dbf/table_locks.h"
 #include "platform/runtime/eval.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
@@ -138,15 +141,24 @@ TEST_F(ProcessesTest, FileAndRecordLocksExcludeEachOther) {
 
 // A lock held by another process is waited for with a patience: granted as soon as the holder
 // lets go, refused once the patience has run out while the holder keeps it, and refused at once
-// when the file fault for locks is set. The waits leave the wake-up signal's action as it was.
+// when the file fault for locks is set; so in both ways of waiting: in the kernel's queue (a local
+// filesystem) and by asking again (a filesystem whose server keeps the locks, taken here through
+// the "lock queue" fault). The waits leave the wake-up signal's action as it was.
 TEST_F(ProcessesTest, LockWaitsForTheHolderToLetGoButNotPastThePatience) {
   using std::chrono::milliseconds;
   struct Case {
     const char* what;
     int record;  // 0: the file lock
+    bool asking;  // the wait asks again instead of queueing
   };
-  for (const Case c : {Case{"file lock", 0}, Case{"record lock", 2}}) {
+  for (const Case c : {Case{"file lock, queued", 0, false}, Case{"record lock, queued", 2, false},
+                       Case{"file lock, asking again", 0, true},
+                       Case{"record lock, asking again", 2, true}}) {
     SCOPED_TRACE(c.what);
+    bool refuse = false;
+    rt::set_file_fault([&](std::string_view op, std::string_view) {
+      return (op == "lock queue" && c.asking) || (op == "lock" && refuse);
+    });
     auto take = [&](milliseconds patience) {
       return c.record == 0 ? dbf::file_lock(patience) : dbf::record_lock(c.record, patience);
     };
@@ -168,15 +180,27 @@ TEST_F(ProcessesTest, LockWaitsForTheHolderToLetGoButNotPastThePatience) {
     dbf::unlock();
     holder.tell();
     EXPECT_EQ(holder.join(), kOk);
-    rt::set_file_fault([](std::string_view op, std::string_view) { return op == "lock"; });
+    refuse = true;
     EXPECT_FALSE(take(milliseconds(20000)));
-    rt::set_file_fault(nullptr);
+    refuse = false;
     EXPECT_TRUE(take(milliseconds(20000)));
     dbf::close_all();
+    rt::set_file_fault(nullptr);
   }
   struct sigaction now {};
   ASSERT_EQ(::sigaction(SIGRTMIN + 1, nullptr, &now), 0);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+// The "lock queue" fault turns any folder into one whose waits ask again, so the test above takes
+// both ways on its local folder.
+TEST_F(ProcessesTest, TheLockQueueFaultMakesAWaitAskAgain) {
+  const int fd = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  rt::set_file_fault([](std::string_view op, std::string_view) { return op == "lock queue"; });
+  EXPECT_FALSE(dbf::lock_wait_queued(fd, file_));
+  rt::set_file_fault(nullptr);
+  ::close(fd);
 }
 
 // Another process's committed change to a record shows when this process next moves to that
