@@ -259,6 +259,6 @@ int main(int argc, char** argv) {
       sent, all.received, all.lost, all.twice, all.out_of_order, lock_failures, seconds,
       sent / seconds);
   const bool whole = all.whole() && lock_failures == 0 && failed_members == 0;
-  std::printf("%s\n", whole ? "the mailbox stayed whole" : "THE MAILBOX LOST ITS WHOLENESS");
+  std::printf("%s\n", whole ? "the mailbox stayed whole" : "the mailbox did not stay whole");
   return whole ? 0 : 1;
 }
