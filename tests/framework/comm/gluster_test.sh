@@ -45,9 +45,10 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 # The watcher: outside this process tree (started through a shell that ends at once), it waits
-# for this script to go and then stops the volume, which is a no-op once cleanup has done it.
-(setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; exec "$2" stop "$3"' \
-  watcher "$$" "$volume" "$folder" </dev/null >/dev/null 2>&1 &)
+# for this script to go and then stops the volume and removes the work folder, which does
+# nothing once cleanup has done it.
+(setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; "$2" stop "$3"; rm -rf "$4"' \
+  watcher "$$" "$volume" "$folder" "$work" </dev/null >/dev/null 2>&1 &)
 
 start=$SECONDS
 mounts="$("$volume" start "$folder" 2>"$work/start.err")"
