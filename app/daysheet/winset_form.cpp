@@ -1,6 +1,7 @@
 #include "app/daysheet/winset_form.h"
 
 #include <string>
+#include <string_view>
 
 #include "app/daysheet/dayobj_action.h"
 #include "app/daysheet/form_style.h"
@@ -51,13 +52,18 @@ void group_box(const char* name, int x, const char* field) {
                                .on_change = send_to_dayobj("savegroups")});
 }
 
-// An empty box of the update button.
+// An empty box of the update button, which takes no more than its field of thedetails holds.
 void row_box(const char* name, int x, int y) {
+  std::string field;
+  for (const auto& [box, into] : kRowBoxes) {
+    if (std::string_view(box) == name) field = std::string("thedetails->") + into;
+  }
   gui::define_text_box(kForm, {.name = name,
                                .x = x,
                                .y = y,
                                .width = 200,
                                .height = kBoxHeight,
+                               .saved_field = field,
                                .font_name = kFont,
                                .font_size = kFontSize,
                                .back = kWhite,

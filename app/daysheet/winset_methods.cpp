@@ -22,9 +22,6 @@ constexpr const char* kForm = "winset";
 constexpr const char* kNoFilter = "1=1";
 // The boxes that show fields of the day: the three groups and the day key.
 constexpr const char* kDayBoxes[] = {"text1", "text2", "text3", "text4"};
-// The update button's boxes and the fields of the selected item they go into, in writing order.
-constexpr std::pair<const char*, const char*> kRowBoxes[] = {
-    {"text5", "F_MAN1T"}, {"text6", "F_MAN1B"}, {"text7", "F_MAN2T"}, {"text8", "F_MAN2B"}};
 
 void set_no_filter() {
   dbf::select_alias("thedetails");

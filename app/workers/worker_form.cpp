@@ -1,6 +1,7 @@
 #include "app/workers/worker_form.h"
 
 #include "app/workers/form_style.h"
+#include "app/workers/worker_record.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/forms.h"
 #include "platform/gui/menus.h"
@@ -66,16 +67,16 @@ void label(const std::string& form, const char* name, int x, int y, int width, i
                            .fore = kBlack});
 }
 
-// A text box; with `numeric_field`, a numeric box whose number is saved into that field.
+// A text box, numeric or not, that takes no more than the field of afrad it fills holds.
 void text_box(const std::string& form, const char* name, int x, int y, int width, int height,
-              gui::Colour back, gui::Colour fore, const char* numeric_field = nullptr) {
+              gui::Colour back, gui::Colour fore, bool numeric = false) {
   gui::define_text_box(form, {.name = name,
                               .x = x,
                               .y = y,
                               .width = width,
                               .height = height,
-                              .numeric = numeric_field != nullptr,
-                              .saved_field = numeric_field ? numeric_field : "",
+                              .numeric = numeric,
+                              .saved_field = worker_field_of(name),
                               .max_length = kTextMaxLength,
                               .font_name = kFont,
                               .font_size = kFontSize,
@@ -153,7 +154,7 @@ void define_worker_form(const WorkerFormVariant& v) {
   check_box(f, "check14", 448, 321, 240, 30, rt::ar(u8"تذكرة بتمام حضور هذا الفرد وهو"),
             kReminderBack, kBlack);
   label(f, "lblgroup", 645, 111, 60, 30, rt::ar(u8"المجموعة"));
-  text_box(f, "textgroup", 460, 111, 180, 30, kWhite, kBlack, "afrad->f_group");
+  text_box(f, "textgroup", 460, 111, 180, 30, kWhite, kBlack, true);
   task_box(f, "check1", 300, 53, 130, v.check1);
   task_box(f, "check2", 300, 138, 130, rt::ar(u8"مراقبة طابق 4"));
   task_box(f, "check3", 300, 166, 130, rt::ar(u8"مراقبة طابق 5"));

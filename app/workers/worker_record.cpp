@@ -1,5 +1,6 @@
 #include "app/workers/worker_record.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,18 @@ void load_worker_controls(std::string_view form) {
   for (const Binding& b : worker_bindings()) load(form, b);
   load(form, kOverNotes);
   for (const Binding& b : kLastTask) load(form, b);
+}
+
+std::string worker_field_of(std::string_view control) {
+  const auto fills = [control](const Binding& b) { return b.control == control; };
+  const std::vector<Binding>& bindings = worker_bindings();
+  auto it = std::find_if(bindings.begin(), bindings.end(), fills);
+  if (it != bindings.end()) return "afrad->" + it->field;
+  if (fills(kOverNotes)) return "afrad->" + kOverNotes.field;
+  for (const Binding& b : kLastTask) {
+    if (fills(b)) return "afrad->" + b.field;
+  }
+  return {};
 }
 
 }  // namespace app

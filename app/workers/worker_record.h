@@ -32,4 +32,8 @@ void rewrite_worker(const WorkerValues& values);
 // Sets the 26 controls from the current record, in the load order.
 void load_worker_controls(std::string_view form);
 
+// The field of afrad that a control of the worker forms fills, as "afrad->field", so that the box
+// takes no more than that field holds; empty for a control that fills none.
+std::string worker_field_of(std::string_view control);
+
 }  // namespace app

@@ -186,19 +186,23 @@ bool BrowseModel::write_cell(int row, int column, const std::string& text) {
   return true;
 }
 
-std::optional<dbf::FieldDef> BrowseModel::numeric_column(int column) const {
+std::optional<dbf::FieldDef> BrowseModel::column_def(int column) const {
   std::string field = column_field(column);
   if (field.empty()) return std::nullopt;
-  std::optional<dbf::FieldDef> def = field_def(alias_, field);
+  return field_def(alias_, field);
+}
+
+std::optional<dbf::FieldDef> BrowseModel::numeric_column(int column) const {
+  std::optional<dbf::FieldDef> def = column_def(column);
   if (!def || !is_numeric(*def)) return std::nullopt;
   return def;
 }
 
 namespace {
 
-// The cell editors: a numeric column's editor takes only the keys of a number. A number too long
-// for its field can be typed, and its confirmation then leaves the field as it was (rather than a
-// number cut short going in).
+// The cell editors stop where the field of their column does, so that what the editor shows is
+// what the field stores: a numeric column's editor takes only the keys of a number that field
+// holds, a character column's editor the characters of its width.
 class CellDelegate : public QStyledItemDelegate {
  public:
   CellDelegate(BrowseModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
@@ -209,8 +213,14 @@ class CellDelegate : public QStyledItemDelegate {
     if (line == nullptr) return editor;
     // The editor stands over its cell as the column shows it.
     line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
-    if (std::optional<dbf::FieldDef> def = model_->numeric_column(index.column())) {
+    std::optional<dbf::FieldDef> def = model_->column_def(index.column());
+    if (!def) return editor;
+    if (is_numeric(*def)) {
       line->setValidator(numeric_validator(*def, line));
+      line->setMaxLength(def->length);  // a longer number pasted is cut to what can fit
+    } else if (is_character(*def)) {
+      line->setValidator(new Cp1256Validator(line));
+      line->setMaxLength(def->length);
     }
     return editor;
   }

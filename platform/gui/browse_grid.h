@@ -38,6 +38,8 @@ class BrowseModel : public QAbstractTableModel {
   // Every cell of every row, read now (for the test driver).
   std::vector<std::vector<std::string>> all_cells() const;
   const std::vector<BrowseColumn>& columns() const { return columns_; }
+  // The field a column writes, nullopt for a column that writes no field of the grid's table.
+  std::optional<dbf::FieldDef> column_def(int column) const;
   // The field a numeric column writes, nullopt for a column that writes no numeric field.
   std::optional<dbf::FieldDef> numeric_column(int column) const;
   const std::string& alias() const { return alias_; }

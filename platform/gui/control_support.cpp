@@ -118,21 +118,30 @@ bool is_numeric(const dbf::FieldDef& field) {
   return field.type == 'N' || field.type == 'F';
 }
 
+bool is_character(const dbf::FieldDef& field) {
+  return field.type == 'C';
+}
+
 int whole_digits(const dbf::FieldDef& field) {
   return std::max(0, field.decimals > 0 ? field.length - field.decimals - 1 : field.length);
 }
 
-bool fits_numeric(const dbf::FieldDef& field, std::string_view text) {
-  QString pattern = QStringLiteral("[0-9]{1,%1}").arg(whole_digits(field));
+namespace {
+// A number the field holds as typed; `least_digits` 0 lets a beginning of one through.
+QString number_pattern(const dbf::FieldDef& field, int least_digits) {
+  QString pattern = QStringLiteral("[0-9]{%1,%2}").arg(least_digits).arg(whole_digits(field));
   if (field.decimals > 0) pattern += QStringLiteral("(\\.[0-9]{0,%1})?").arg(field.decimals);
-  const QRegularExpression number(QRegularExpression::anchoredPattern(pattern));
+  return pattern;
+}
+}  // namespace
+
+bool fits_numeric(const dbf::FieldDef& field, std::string_view text) {
+  const QRegularExpression number(QRegularExpression::anchoredPattern(number_pattern(field, 1)));
   return number.match(QString::fromStdString(rt::trim(text))).hasMatch();
 }
 
 QValidator* numeric_validator(const dbf::FieldDef& field, QObject* parent) {
-  const QString pattern =
-      field.decimals > 0 ? QStringLiteral("[0-9]*(\\.[0-9]*)?") : QStringLiteral("[0-9]*");
-  return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
+  return new QRegularExpressionValidator(QRegularExpression(number_pattern(field, 0)), parent);
 }
 
 rt::Value read_bound(const std::string& alias, const std::string& field) {

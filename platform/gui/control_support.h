@@ -37,14 +37,16 @@ void write_bound(const std::string& alias, const std::string& field, const rt::V
 // has no such field.
 std::optional<dbf::FieldDef> field_def(const std::string& alias, const std::string& field);
 bool is_numeric(const dbf::FieldDef& field);
+// A character field, whose width is the bytes of its text: one a character in Windows-1256.
+bool is_character(const dbf::FieldDef& field);
 // How many digits the whole part of a number may have to fit a numeric field: its width, less
 // its decimals and their point.
 int whole_digits(const dbf::FieldDef& field);
 // Whether a typed text (blanks around it aside) is a number the numeric field holds as typed:
 // digits that fit its whole part, then at most its decimals after a point.
 bool fits_numeric(const dbf::FieldDef& field, std::string_view text);
-// A validator that lets only digits be typed (and a point, for a field with decimals), of any
-// length: whether the number fits is the confirmation's to decide.
+// A validator that lets only the keys of a number the numeric field holds be typed: digits up to
+// its whole part's, then, for a field with decimals, a point and digits up to its decimals.
 QValidator* numeric_validator(const dbf::FieldDef& field, QObject* parent);
 
 // A value as the current work area's field of that name takes it: a text typed for a number,

@@ -69,14 +69,22 @@ void on_change(Form& form, Control& c, Widget* widget, Signal signal) {
   });
 }
 
-// A numeric box takes no more digits than the numeric field it goes into can hold.
-void limit_digits(QLineEdit* edit, const std::string& target) {
+// A box takes no more than the field it goes into holds: a numeric box the digits of a numeric
+// field's whole part, any box the characters of a character field.
+void limit_to_field(QLineEdit* edit, const std::string& target, bool numeric) {
   std::string alias, field;
   if (!detail::split_field(target, alias, field)) return;
   std::optional<dbf::FieldDef> def = detail::field_def(alias, field);
-  if (def && detail::is_numeric(*def)) {
-    edit->setMaxLength(std::min(edit->maxLength(), detail::whole_digits(*def)));
+  if (!def) return;
+  int width = 0;
+  if (numeric && detail::is_numeric(*def)) {
+    width = detail::whole_digits(*def);
+  } else if (detail::is_character(*def)) {
+    width = def->length;
+  } else {
+    return;
   }
+  edit->setMaxLength(std::min(edit->maxLength(), width));
 }
 
 std::string text_of_item(const rt::Value& item) {
@@ -117,10 +125,10 @@ void define_text_box(std::string_view form_name, const TextBoxDef& def) {
   if (def.numeric) {
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    limit_digits(edit, def.field.empty() ? def.saved_field : def.field);
   } else {
     edit->setValidator(new detail::Cp1256Validator(edit));
   }
+  limit_to_field(edit, def.field.empty() ? def.saved_field : def.field, def.numeric);
   Control& c = place(form, def, ControlKind::TextBox, edit);
   c.numeric = def.numeric;
   style(c, def, edit, false);

@@ -43,9 +43,11 @@ struct LabelDef {
 };
 
 // A text box. Plain: "value" is the text as typed (written: the text without trailing blanks).
-// Numeric: only digits can be typed and "value" is the integer of the text, 0 when empty; no more
-// digits can be typed than the numeric field it is saved into holds (its bound field, or
-// `saved_field`), as that field of the open table is defined when the box is made.
+// Numeric: only digits can be typed and "value" is the integer of the text, 0 when empty.
+// A box takes no more than the field it is saved into holds (its bound field, or `saved_field`),
+// as that field of the open table is defined when the box is made: a numeric box the digits of a
+// numeric field's whole part, a plain box as many characters as a character field is wide (the
+// width is in bytes, and Windows-1256 holds every character, Arabic ones too, in one byte).
 // Field-bound (`field` = "alias->field"): created showing that field of the alias's current
 // record; the method "Save" writes the box's value back into that field of the current record.
 struct TextBoxDef {
@@ -57,7 +59,7 @@ struct TextBoxDef {
   std::string value;  // initial text (ignored when field-bound)
   std::string field;  // "alias->field", or empty
   bool numeric = false;
-  std::string saved_field;  // "alias->field" a numeric box that is not bound is saved into
+  std::string saved_field;  // "alias->field" a box that is not bound is saved into
   bool read_only = false;
   int max_length = 0;  // characters; 0 for the kit's default
   std::string font_name;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QWidget>
 #include <string>
 
 #include "platform/gui/kit.h"
@@ -13,6 +15,20 @@ void expect_ended_well(const gui::test::Scenario& s) {
   for (const std::string& failure : s.failures()) all += failure + "\n";
   EXPECT_TRUE(s.ok()) << all;
   EXPECT_EQ(s.steps_done(), s.steps_total());
+}
+
+void type_in_cell_editor(gui::test::Scenario& s, const std::string& form,
+                         const gui::test::UserText& text,
+                         std::function<void(const std::string& shown)> look) {
+  s.type_focused(form, text)
+      .check(
+          [form, look] {
+            auto* editor = qobject_cast<QLineEdit*>(gui::test::form_widget(form)->focusWidget());
+            ASSERT_NE(editor, nullptr) << "no cell editor has the keyboard in " << form;
+            look(editor->text().toStdString());
+          },
+          "the cell editor shows")
+      .type_focused(form, text, Qt::Key_Return);
 }
 
 void run_in_stand_in_main_window(gui::test::Scenario& s, const std::function<void()>& menu) {

@@ -324,17 +324,19 @@ TEST_F(BrowseTest, FieldBoundBoxesShowTheCurrentRecordAndSaveIntoIt) {
   EXPECT_EQ(gui::get_property("winset", "text4", "value").text(), "Dawud");
 }
 
-// What a numeric cell takes: only the keys of a number, and on confirmation only a number its field
-// holds; a number too long for the field, or nothing typed but letters, leaves the field as it was.
-TEST_F(BrowseTest, ANumericCellTakesOnlyANumberItsFieldHolds) {
+// What a numeric cell takes: only the keys of a number its field holds, so a longer number stops
+// at the field's digits, whole part and decimals each; nothing typed but letters leaves the field
+// as it was.
+TEST_F(BrowseTest, ANumericCellTakesOnlyTheKeysOfANumberItsFieldHolds) {
   struct CellCase {
     const char* typed;
     int column;  // 1: F_GROUP, numeric 3 wide; 2: F_RATE, numeric 6 wide with 2 decimals
     double stored;
   };
   const CellCase cases[] = {
-      {"45", 1, 45},         {"4x5", 1, 45},   {"abc", 1, 1},    {"1234", 1, 1}, {"999", 1, 999},
-      {"123.45", 2, 123.45}, {"1234.5", 2, 0}, {"12.345", 2, 0}, {"7", 2, 7},    {"-3", 2, 3},
+      {"45", 1, 45},   {"4x5", 1, 45},        {"abc", 1, 1},        {"1234", 1, 123},
+      {"999", 1, 999}, {"123.45", 2, 123.45}, {"1234.5", 2, 123.5}, {"12.345", 2, 12.34},
+      {"7", 2, 7},     {"-3", 2, 3},
   };
   gui::define_window({.name = "winnum", .title = "n", .width = 300, .height = 200});
   gui::define_browse("winnum", {.name = "browse1",
@@ -371,21 +373,37 @@ TEST_F(BrowseTest, ANumericCellTakesOnlyANumberItsFieldHolds) {
   EXPECT_TRUE(s.ok()) << s.failures().front();
 }
 
-// A numeric box stops at the digits of the numeric field its number goes into, bound or named as
-// the field it is saved into; a box aimed at no numeric field keeps the kit's length.
-TEST_F(BrowseTest, ANumericBoxTakesNoMoreDigitsThanItsField) {
+// A box stops where the field it goes into does, bound or named as the field it is saved into: a
+// numeric box at the digits of a numeric field's whole part, any box at a character field's width
+// (in characters of Windows-1256, one byte each, Arabic too); a box aimed at no such field keeps
+// the kit's length.
+TEST_F(BrowseTest, ABoxTakesNoMoreThanItsFieldHolds) {
+  const std::string digits = "12345678901234567890123456";
+  const std::string arabic = [] {
+    std::string out;
+    for (int i = 0; i < 5; ++i) out += ar(u8"عَلِيّ ");  // seven characters
+    return rt::to_utf8(out);
+  }();
   struct BoxCase {
     const char* name;
+    bool numeric;
     const char* field;  // bound
     const char* saved;  // saved into
-    const char* shown;  // after typing 12345678
+    const std::string& typed;
+    int shown;  // characters shown afterwards
   };
   const BoxCase cases[] = {
-      {"bound", "afrad->f_group", "", "123"},        {"saved", "", "afrad->F_GROUP", "123"},
-      {"decimals", "", "afrad->f_rate", "123"},      {"text", "", "afrad->f_name", "12345678"},
-      {"closed", "", "nosuch->f_group", "12345678"},
+      {"bound", true, "afrad->f_group", "", digits, 3},
+      {"saved", true, "", "afrad->F_GROUP", digits, 3},
+      {"decimals", true, "", "afrad->f_rate", digits, 3},
+      {"numbertext", true, "", "afrad->f_name", digits, 20},
+      {"closed", true, "", "nosuch->f_group", digits, 26},
+      {"plainsaved", false, "", "afrad->f_name", arabic, 20},
+      {"plainbound", false, "afrad->f_name", "", arabic, 20},
+      {"plainnumber", false, "", "afrad->f_group", digits, 26},
+      {"plainnone", false, "", "", arabic, 35},
   };
-  gui::define_window({.name = "winset", .title = "s", .width = 300, .height = 300});
+  gui::define_window({.name = "winset", .title = "s", .width = 300, .height = 400});
   int y = 0;
   for (const BoxCase& c : cases) {
     gui::define_text_box("winset", {.name = c.name,
@@ -393,15 +411,19 @@ TEST_F(BrowseTest, ANumericBoxTakesNoMoreDigitsThanItsField) {
                                     .width = 120,
                                     .height = 30,
                                     .field = c.field,
-                                    .numeric = true,
+                                    .numeric = c.numeric,
                                     .saved_field = c.saved});
   }
   gui::end_window();
   Scenario s;
   s.check([] { gui::activate("winset"); }, "open");
-  for (const BoxCase& c : cases) s.type("winset", c.name, "12345678");
+  for (const BoxCase& c : cases) s.type("winset", c.name, c.typed);
   s.check([&cases] {
-    for (const BoxCase& c : cases) EXPECT_EQ(gui::test::shown_text_utf8("winset", c.name), c.shown);
+    for (const BoxCase& c : cases) {
+      const QString typed = QString::fromStdString(c.typed);
+      EXPECT_EQ(gui::test::shown_text_utf8("winset", c.name), typed.left(c.shown).toStdString())
+          << c.name;
+    }
   });
   s.check([] { gui::do_method("winset", "Release"); });
   run_main(s);

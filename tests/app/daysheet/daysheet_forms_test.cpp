@@ -221,8 +221,7 @@ int width_of(const char* alias, const char* name) {
 }
 
 // Fifteen digits typed into each group box: each box stops at the digits its field holds, every
-// keystroke's save goes through, and the sheet keeps the typed numbers. In the day list, a group
-// cell confirmed with a number too long for its field, or with letters, keeps the field.
+// keystroke's save goes through, and the sheet keeps the typed numbers.
 TEST_F(DaySheetForms, GroupNumbersStopAtTheirFieldsWidth) {
   const std::string typed = "987654321098765";
   struct Box {
@@ -244,16 +243,101 @@ TEST_F(DaySheetForms, GroupNumbersStopAtTheirFieldsWidth) {
             },
             b.name);
   }
-  s.choose_menu("winset", kClose);
-  s.edit_cell("winday", "browse1", 1, 2, typed + "1").edit_cell("winday", "browse1", 1, 2, "xyz");
-  s.check([typed] {
-    const std::string kept = typed.substr(0, static_cast<size_t>(width_of("theday", "F_DAYSEL")));
-    EXPECT_EQ(field("theday", 1, "F_DAYSEL").number(), std::stod(kept));
-    EXPECT_EQ(grid_column("winday", 2), std::vector<std::string>{kept});
-  });
-  s.choose_menu("winday", kClose);
+  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
   run(s);
   for (const Box& b : boxes) EXPECT_GT(field("theday", 1, b.field).number(), 0) << b.field;
+}
+
+// The day list's group cells stop at the digits their fields hold: a number of 11 or 12 digits
+// goes in as the digits the cell shows, and letters leave the field as it was.
+TEST_F(DaySheetForms, GroupCellsOfTheDayListStopAtTheirFieldsWidth) {
+  tables_.add_day("2010/01/16", 7);
+  struct CellCase {
+    int column;  // 1 "مجموعة الادارة", 2 "مجموعة المراقبة", 3 "مجموعة الاجازة"
+    const char* field;
+    std::string typed;
+    std::string kept;  // the field's digits afterwards, as the cell shows them
+  };
+  const std::string eleven = "98765432101", twelve = "123456789012";
+  const size_t width = static_cast<size_t>(width_of("theday", "F_DAYSEL"));
+  ASSERT_LT(width, eleven.size());
+  const CellCase cases[] = {
+      {2, "F_DAYSEL", "xyz", "7"},
+      {2, "F_DAYSEL", eleven, eleven.substr(0, width)},
+      {2, "F_DAYSEL", twelve, twelve.substr(0, width)},
+      {1, "F_DAYHAR", twelve, twelve.substr(0, width)},
+      {3, "F_DAYVAC", eleven, eleven.substr(0, width)},
+  };
+  Scenario s;
+  s.choose_menu("win1", kOpenDayList);
+  for (const CellCase& c : cases) {
+    ASSERT_EQ(static_cast<size_t>(width_of("theday", c.field)), width);
+    s.edit_cell("winday", "browse1", 1, c.column, c.typed)
+        .check(
+            [&c] {
+              EXPECT_EQ(field("theday", 1, c.field).number(), std::stod(c.kept));
+              EXPECT_EQ(grid_column("winday", c.column), std::vector<std::string>{c.kept});
+            },
+            c.typed);
+  }
+  s.choose_menu("winday", kClose);
+  run(s);
+}
+
+// Arabic with its vowel marks typed past the width of every field of a task item: the four boxes
+// of the update button ("الفرد" first) and the grid's cell editors stop at their field's width,
+// and what they show is what the item stores, byte for byte (one byte a character in
+// Windows-1256).
+TEST_F(DaySheetForms, RowBoxesAndCellEditorsStopAtTheirFieldsWidth) {
+  std::string typed;
+  for (int i = 0; i < 8; ++i) typed += rt::ar(u8"مُحَمَّد ");
+  const std::string typed_utf8 = rt::to_utf8(typed);
+  struct Into {
+    const char* box;
+    const char* field;
+  };
+  // The boxes, and the grid's columns 1 to 4 in the same fields' reverse order.
+  const Into boxes[] = {
+      {"text5", "F_MAN1T"}, {"text6", "F_MAN1B"}, {"text7", "F_MAN2T"}, {"text8", "F_MAN2B"}};
+  const char* const columns[] = {"F_MAN2B", "F_MAN2T", "F_MAN1B", "F_MAN1T"};
+  const auto expect_first_characters = [&typed](const std::string& shown, const char* name) {
+    const size_t width = static_cast<size_t>(width_of("thedetails", name));
+    ASSERT_LT(width, typed.size());
+    EXPECT_EQ(rt::from_utf8(shown), typed.substr(0, width)) << name;
+  };
+  const auto expect_stored = [](int recno, const char* name, const std::string& shown) {
+    const std::string stored = field("thedetails", recno, name).text();
+    EXPECT_EQ(stored.size(), static_cast<size_t>(width_of("thedetails", name))) << name;
+    EXPECT_EQ(rt::to_utf8(stored), shown) << name;
+  };
+  std::vector<std::string> shown_in_boxes(std::size(boxes)), shown_in_cells(std::size(columns));
+  Scenario s;
+  open_sheet(s, kJan17);
+  for (const Into& b : boxes) s.type("winset", b.box, typed_utf8);
+  s.check([&] {
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+      shown_in_boxes[i] = gui::test::shown_text_utf8("winset", boxes[i].box);
+      expect_first_characters(shown_in_boxes[i], boxes[i].field);
+    }
+  });
+  s.select_row("winset", "browse1", 2).click("winset", "btnupdate").check([&] {
+    for (size_t i = 0; i < std::size(boxes); ++i)
+      expect_stored(2, boxes[i].field, shown_in_boxes[i]);
+  });
+  // Enter on row 3 edits its cells one after another; the fifth, the item's text, is left.
+  s.select_row("winset", "browse1", 3).press("winset", "browse1", Qt::Key_Return);
+  for (size_t i = 0; i < std::size(columns); ++i) {
+    test::type_in_cell_editor(s, "winset", typed_utf8, [&, i](const std::string& now) {
+      expect_first_characters(now, columns[i]);
+      shown_in_cells[i] = now;
+    });
+  }
+  s.type_focused("winset", "", Qt::Key_Escape).check([&] {
+    for (size_t i = 0; i < std::size(columns); ++i) expect_stored(3, columns[i], shown_in_cells[i]);
+    EXPECT_EQ(text("thedetails", 3, "F_BANTEXT"), "floor 7");
+  });
+  s.choose_menu("winset", kClose).choose_menu("winday", kClose);
+  run(s);
 }
 
 // A confirmed cell edit goes at once into that field of the record the row shows: the sheet's

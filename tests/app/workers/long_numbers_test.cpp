@@ -1,6 +1,5 @@
-// Numbers longer than their fields, typed by the operator: the group box of both worker forms
-// stops at the digits F_GROUP holds and the worker is saved whole, and a number in the search
-// grid's group cell that the field cannot hold, or letters, leave the field as it was.
+// Numbers longer than their fields, typed by the operator: the group box of both worker forms and
+// the search grid's group cell stop at the digits F_GROUP holds, and what they show is stored.
 #include <string>
 
 #include "platform/gui/forms.h"
@@ -64,21 +63,33 @@ TEST_F(LongNumbers, GroupBoxOfTheEditFormStopsAtTheFieldsWidth) {
       {{"F_NAME", "edited"}, {"F_GROUP", std::stod(kept)}, {"F_OVERN", "after the group"}});
 }
 
-// Column 2 of the search grid is "المجموعة", F_GROUP.
-TEST_F(LongNumbers, GroupCellOfTheSearchGridTakesOnlyANumberTheFieldHolds) {
+// Column 2 of the search grid is "المجموعة", F_GROUP. Its editor stops at the digits the field
+// holds, so a longer number goes in as the digits the cell shows; letters leave the field.
+TEST_F(LongNumbers, GroupCellOfTheSearchGridStopsAtTheFieldsWidth) {
   add_worker({.name = "cell", .group = 4, .code = 7, .branch = 1});
-  const std::string fitting = kTyped.substr(0, static_cast<size_t>(field_width("F_GROUP")));
+  const size_t width = static_cast<size_t>(field_width("F_GROUP"));
+  struct CellCase {
+    std::string typed;
+    std::string kept;  // what the cell shows and the field holds afterwards
+  };
+  const std::string eleven = "98765432101", twelve = "123456789012";
+  ASSERT_LT(width, eleven.size());
+  const CellCase cases[] = {{"abc", "4"},
+                            {eleven, eleven.substr(0, width)},
+                            {twelve, twelve.substr(0, width)},
+                            {"55", "55"}};
   Scenario s;
-  s.choose_menu("win1", kSearch)
-      .edit_cell("winbrowse", "browse1", 1, 2, "abc")
-      .check([this] { EXPECT_EQ(field(1, "F_GROUP").number(), 4); }, "letters")
-      .edit_cell("winbrowse", "browse1", 1, 2, kTyped)
-      .check([this] { EXPECT_EQ(field(1, "F_GROUP").number(), 4); }, "too long")
-      .check([] { EXPECT_EQ(gui::test::grid_rows("winbrowse", "browse1")[0][1], "4"); })
-      .edit_cell("winbrowse", "browse1", 1, 2, fitting)
-      .check([this, &fitting] { EXPECT_EQ(field(1, "F_GROUP").number(), std::stod(fitting)); },
-             "as wide as the field")
-      .choose_menu("winbrowse", kClose);
+  s.choose_menu("win1", kSearch);
+  for (const CellCase& c : cases) {
+    s.edit_cell("winbrowse", "browse1", 1, 2, c.typed)
+        .check(
+            [this, &c] {
+              EXPECT_EQ(field(1, "F_GROUP").number(), std::stod(c.kept));
+              EXPECT_EQ(gui::test::grid_rows("winbrowse", "browse1")[0][1], c.kept);
+            },
+            c.typed);
+  }
+  s.choose_menu("winbrowse", kClose);
   run(s);
   EXPECT_TRUE(s.ok()) << s.failures().front();
 }

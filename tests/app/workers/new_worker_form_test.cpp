@@ -163,21 +163,13 @@ TEST_F(NewWorkerForm, TextsLongerThanTheirFieldsAreStoredCut) {
   EXPECT_EQ(field(1, "F_OVERN").text(), long_notes.substr(0, static_cast<size_t>(notes_width)));
 }
 
-// What the boxes let the operator type: at most 255 characters each, digits only in the group
-// box; every box is right-aligned.
-TEST_F(NewWorkerForm, TextBoxesTakeAtMost255CharactersAndTheGroupBoxDigitsOnly) {
-  constexpr int kMaxTyped = 255;
-  const char* const boxes[] = {"textname", "texttamam", "texttamam2", "textover", "textover2"};
-  const std::string too_long(kMaxTyped + 20, 'x');
+// What the boxes let the operator type: digits only in the group box (the widths are
+// text_widths_test's); every box is right-aligned.
+TEST_F(NewWorkerForm, TextBoxesAreRightAlignedAndTheGroupBoxTakesDigitsOnly) {
   Scenario s;
   s.choose_menu("win1", kNewWorker);
-  for (const char* box : boxes) s.type("winafrad", box, too_long);
   s.type("winafrad", "textgroup", "1a2-b3");
   s.check([&] {
-    for (const char* box : boxes) {
-      SCOPED_TRACE(box);
-      EXPECT_EQ(gui::get_property("winafrad", box, "value").text(), std::string(kMaxTyped, 'x'));
-    }
     EXPECT_EQ(gui::get_property("winafrad", "textgroup", "value").number(), 123);
     for (const char* box :
          {"textname", "texttamam", "texttamam2", "textgroup", "textover", "textover2"}) {
