@@ -1,5 +1,8 @@
 // The edit form "winafradedt": opened on the worker selected in the search form's grid, filled
-// by its on-init block, and saved back into that same worker.
+// by its on-init block, and saved back into that same worker; with no worker to save into, the
+// save tells the operator and stores nothing.
+#include <string_view>
+
 #include "app/shell/right_to_left.h"
 #include "app/shell/worker_code.h"
 #include "app/workers/afrad_methods.h"
@@ -25,6 +28,13 @@ void close_edit_form(const rt::Value& self) {
   set_flag_false(self, kFlag);
   gui::do_method(kForm, "Release");
   forget_edited_worker();
+}
+
+// A save with no worker to write into stores nothing and draws no code; the form goes, and the
+// operator is told why, since what was typed goes nowhere.
+void refuse_save(const rt::Value& self, std::u8string_view why) {
+  close_edit_form(self);
+  gui::msg_box(rt::ar(why), rt::ar(u8"عفوا"));
 }
 }  // namespace
 
@@ -55,12 +65,15 @@ rt::Value AFRAD_RECLOAD(const rt::Value&) {
 
 rt::Value AFRAD_SAVEEDT(const rt::Value& self) {
   dbf::select_alias("afrad");
-  if (go_to_edited_worker() == EditedWorker::Gone) {
-    // Deleted from the search form while this form was open: nothing to write into, and no code
-    // is drawn. The operator is told, since the typed changes go nowhere.
-    close_edit_form(self);
-    gui::msg_box(rt::ar(u8"لم يتم الحفظ لأن هذا الفرد قد حذف"), rt::ar(u8"عفوا"));
-    return 0;
+  switch (go_to_edited_worker()) {
+    case EditedWorker::Gone:  // deleted from the search form while this form was open
+      refuse_save(self, u8"لم يتم الحفظ لأن هذا الفرد قد حذف");
+      return 0;
+    case EditedWorker::EndOfTable:  // opened with no row chosen in the search grid
+      refuse_save(self, u8"لم يتم الحفظ لأنه لم يتم اختيار فرد");
+      return 0;
+    case EditedWorker::Found:
+      break;
   }
   // A refused code or value leaves the worker as it was, and the form open.
   rewrite_worker(worker_values(kForm, GETNEWCODE()));

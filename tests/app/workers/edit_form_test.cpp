@@ -1,6 +1,8 @@
 // The edit form "winafradedt" opened from the search form: the load, the save with a new code,
 // the end-of-table case, the refresh and focus of the grid afterwards, and saves that must reach
 // the loaded worker although the search form moved the table or renumbered it meanwhile.
+#include <QMessageBox>
+#include <QPixmap>
 #include <string>
 #include <vector>
 
@@ -122,7 +124,11 @@ TEST_F(EditForm, LoadsTheSelectedWorkerAndSavesItWithANewCode) {
   expect_record(*this, 2, flags_ticked({2, 15}));
 }
 
-TEST_F(EditForm, WithNoRowSelectedItOpensEmptyAndItsSaveStoresNothingButDrawsACode) {
+// With no row chosen the form opens on the end-of-table position, where no worker is: its save
+// stores nothing and draws no code, and tells the operator so in the box a save for a deleted
+// worker shows. A row chosen after the form opened does not become the worker it saves into.
+TEST_F(EditForm, WithNoRowSelectedItOpensEmptyAndItsSaveStoresNothingAndSaysSo) {
+  ASSERT_TRUE(rt::write_file_atomic("mycode.txt", "        41"));
   Scenario s;
   open_on_row(s, 0);
   s.check([] {
@@ -133,13 +139,31 @@ TEST_F(EditForm, WithNoRowSelectedItOpensEmptyAndItsSaveStoresNothingButDrawsACo
      EXPECT_FALSE(value("check1").is_true());
    })
       .type("winafradedt", "textname", "nobody")
+      .select_row("winbrowse", "browse1", 2)
+      .click("winbrowse", "btn3")
       .choose_menu("winafradedt", kSave)
+      .answer(Answer::Ok,
+              [](const QMessageBox& box) {
+                // An OK box without icon, as for a deleted worker.
+                EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+                EXPECT_EQ(box.buttons().size(), 1);
+                EXPECT_TRUE(const_cast<QMessageBox&>(box).grab().save(
+                    QString::fromStdString(picture_path("winafradedt-no-worker.png"))));
+              })
+      .check([this] {
+        EXPECT_FALSE(gui::form_exists("winafradedt"));
+        EXPECT_FALSE(flag("VISIBLE3"));
+      })
       .choose_menu("winbrowse", kClose);
   run(s);
 
   EXPECT_EQ(names(), (std::vector<std::string>{"first", "second", "third"}));
   EXPECT_EQ(codes(), (std::vector<double>{11, 12, 13}));
-  EXPECT_EQ(counter_file(), "         1");
+  EXPECT_EQ(counter_file(), "        41");
+  ASSERT_EQ(s.messages().size(), 1u);
+  EXPECT_EQ(s.messages()[0].kind, "MSGBOX");
+  EXPECT_EQ(s.messages()[0].text, w(u8"لم يتم الحفظ لأنه لم يتم اختيار فرد"));
+  EXPECT_EQ(s.messages()[0].title, w(u8"عفوا"));
 }
 
 // A lookup text whose index is 0 (a text typed into the grid, say) is kept by the save; one whose
