@@ -69,8 +69,9 @@ void on_change(Form& form, Control& c, Widget* widget, Signal signal) {
   });
 }
 
-// A box takes no more than the field it goes into holds: a numeric box the digits of a numeric
-// field's whole part, any box the characters of a character field.
+// A box takes no more than the field it goes into holds: a numeric box, which takes digits only,
+// the digits of a numeric field's whole part; any other box the width of a character or numeric
+// field (for a number, its sign, point and decimals included).
 void limit_to_field(QLineEdit* edit, const std::string& target, bool numeric) {
   std::string alias, field;
   if (!detail::split_field(target, alias, field)) return;
@@ -79,7 +80,7 @@ void limit_to_field(QLineEdit* edit, const std::string& target, bool numeric) {
   int width = 0;
   if (numeric && detail::is_numeric(*def)) {
     width = detail::whole_digits(*def);
-  } else if (detail::is_character(*def)) {
+  } else if (detail::is_character(*def) || detail::is_numeric(*def)) {
     width = def->length;
   } else {
     return;

@@ -47,7 +47,8 @@ struct LabelDef {
 // A box takes no more than the field it is saved into holds (its bound field, or `saved_field`),
 // as that field of the open table is defined when the box is made: a numeric box the digits of a
 // numeric field's whole part, a plain box as many characters as a character field is wide (the
-// width is in bytes, and Windows-1256 holds every character, Arabic ones too, in one byte).
+// width is in bytes, and Windows-1256 holds every character, Arabic ones too, in one byte) or a
+// numeric field's width (sign, point and decimals included).
 // Field-bound (`field` = "alias->field"): created showing that field of the alias's current
 // record; the method "Save" writes the box's value back into that field of the current record.
 struct TextBoxDef {

@@ -374,9 +374,9 @@ TEST_F(BrowseTest, ANumericCellTakesOnlyTheKeysOfANumberItsFieldHolds) {
 }
 
 // A box stops where the field it goes into does, bound or named as the field it is saved into: a
-// numeric box at the digits of a numeric field's whole part, any box at a character field's width
-// (in characters of Windows-1256, one byte each, Arabic too); a box aimed at no such field keeps
-// the kit's length.
+// numeric box at the digits of a numeric field's whole part, any other box at a character
+// field's width (in characters of Windows-1256, one byte each, Arabic too) or a numeric field's;
+// a box aimed at no such field keeps the kit's length.
 TEST_F(BrowseTest, ABoxTakesNoMoreThanItsFieldHolds) {
   const std::string digits = "12345678901234567890123456";
   const std::string arabic = [] {
@@ -400,10 +400,11 @@ TEST_F(BrowseTest, ABoxTakesNoMoreThanItsFieldHolds) {
       {"closed", true, "", "nosuch->f_group", digits, 26},
       {"plainsaved", false, "", "afrad->f_name", arabic, 20},
       {"plainbound", false, "afrad->f_name", "", arabic, 20},
-      {"plainnumber", false, "", "afrad->f_group", digits, 26},
+      {"plainnumber", false, "", "afrad->f_group", digits, 3},
+      {"plaindecimals", false, "", "afrad->f_rate", digits, 6},
       {"plainnone", false, "", "", arabic, 35},
   };
-  gui::define_window({.name = "winset", .title = "s", .width = 300, .height = 400});
+  gui::define_window({.name = "winset", .title = "s", .width = 300, .height = 440});
   int y = 0;
   for (const BoxCase& c : cases) {
     gui::define_text_box("winset", {.name = c.name,
