@@ -86,13 +86,6 @@ rt::ListRef current_values() {
   return element_tables().QZ_VARS[e].value.list();
 }
 
-// Loads the current record into the field variables; false when there is no current record.
-bool load_current() {
-  if (virtual_record_electron(memory().vdf_record) == 0) return false;
-  QZ_LR();
-  return true;
-}
-
 // Restores the error block it found, however the evaluation ends.
 class ErrorBlockSuspended {
  public:
@@ -117,15 +110,16 @@ bool condition_holds(const rt::Value& condition) {
   }
 }
 
-// Tests the records from number `first` on, each made current and loaded, against the condition
-// in slot 19, up to the count the search started with; stops false at the first number that has
-// no record. A failure leaves the last record tested current.
+// Tests the numbers from `first` up to the count the search started with, each made current and
+// loaded, against the condition in slot 19. The count stays when electrons leave the data
+// subshell, so a number may have no record: nothing is loaded there, and the condition is still
+// evaluated, on what the last load left. A failure leaves the last number tested current.
 void search_from(int64_t first) {
   SystemMemoryRecord& m = memory();
   const int64_t last = m.vdf_record_count;
   for (int64_t k = first; k <= last; ++k) {
     m.vdf_record = k;
-    if (!load_current()) break;
+    QZ_LR();
     if (condition_holds(m.search_condition)) {
       m.search_result = true;
       return;

@@ -524,17 +524,52 @@ TEST_F(VirtualDataFileTest, ConditionThatFailsOrIsNotLogicalCountsFalse) {
   EXPECT_EQ(handled, 1);
 }
 
-TEST_F(VirtualDataFileTest, SearchStopsFalseAtTheFirstNumberWithNoRecord) {
-  open_customers(3);
-  // Record 2 leaves the data subshell by an element delete; the count still says 3.
-  mem().domain = rt::make_list({4});
-  mem().cursor = 1;
-  qz::QZ_DAE();
-  EXPECT_EQ(grc(), 3);
-  qz::QZ_SEARABOUT("TESTED(.F.)");
+// Electrons that leave the data subshell leave the count as it was: a search still evaluates its
+// condition for every number up to the count, loading nothing where no record stands, so the
+// field variables keep what the last load gave them.
+TEST_F(VirtualDataFileTest, SearchGoesOnPastNumbersWithNoRecord) {
+  struct Case {
+    const char* condition;
+    bool found;
+    int64_t current;
+    int tested;
+  };
+  // Of the records (N1, 1) to (N5, 5), N2 and N3 are gone: numbers 1 to 3 hold N1, N4 and N5,
+  // numbers 4 and 5 nothing, and the count is 5.
+  const Case kCases[] = {
+      {"TESTED(.F.)", false, 5, 5},
+      {"TESTED(AGE = 5)", true, 3, 3},
+      {"TESTED(QZ_GRN() = 5)", true, 5, 5},
+      {"TESTED(QZ_GRN() = 4 .AND. NAME = 'N5')", true, 4, 4},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.condition);
+    fresh_server();
+    open_customers(5);  // DETAILS holds electrons 1 and 2, the records are 3 to 7
+    for (int gone = 0; gone < 2; ++gone) {
+      mem().domain = rt::make_list({4});
+      mem().cursor = 1;
+      qz::QZ_DAE();
+    }
+    ASSERT_EQ(grc(), 5);
+    ASSERT_EQ(qz::virtual_record_electron(4), 0u);
+    tested = 0;
+    qz::QZ_SEARABOUT(c.condition);
+    EXPECT_EQ(qz::QZ_TAR().logical(), c.found);
+    EXPECT_EQ(grn(), c.current);
+    EXPECT_EQ(tested, c.tested);
+    EXPECT_EQ(rt::public_var("NAME").text(), "N5");  // loaded last, at number 3
+  }
+  // Continued after number 3, where AGE = 5 was found: AGE still holds 5 at numbers 4 and 5.
+  qz::QZ_SEARABOUT("TESTED(AGE = 5)");
+  for (int64_t next : {4, 5}) {
+    qz::QZ_SEAROTHER();
+    EXPECT_TRUE(qz::QZ_TAR().logical()) << next;
+    EXPECT_EQ(grn(), next);
+  }
+  qz::QZ_SEAROTHER();
   EXPECT_FALSE(qz::QZ_TAR().logical());
-  EXPECT_EQ(tested, 2);
-  EXPECT_EQ(grn(), 3);
+  EXPECT_EQ(grn(), 5);
 }
 
 // ---- Trace screens
