@@ -13,12 +13,13 @@ namespace app {
 
 inline constexpr std::string_view kCodeFile = "mycode.txt";
 
-// Draws the next worker code and advances the counter file. A missing file counts as 0. While
-// the file is writable every call issues a new code. When it is not (a read-only file) it keeps
-// its old content and the new code is returned all the same, so the next call issues it again.
-// A code is never issued twice: a counter file that cannot be read or holds no number (or a
-// number below 0), and a next code wider than the ten digits of the code field F_CODE, are
-// refused with a run-time error naming "mycode.txt", and the file is left as it was.
+// Draws the next worker code, the number the counter file begins with plus 1, and advances the
+// file. A file that is missing, cannot be read or does not begin with a number counts as 0, with
+// no message. While the file is writable every call issues a new code. When it is not (a
+// read-only file) it keeps its old content and the new code is returned all the same, so the
+// next call issues it again. A next code wider than the code field F_CODE is refused with a
+// run-time error naming "mycode.txt" before the file changes, so the file never holds a text
+// that reads back as another number.
 rt::Value GETNEWCODE();
 
 }  // namespace app

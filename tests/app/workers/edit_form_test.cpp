@@ -348,8 +348,8 @@ TEST_P(RefusedEditSave, LeavesTheWorkerAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedEditSave,
-                         ::testing::Values(RefusedSave{"stars", "********************", false,
-                                                       rt::kErrCorruption, "mycode.txt", true},
+                         ::testing::Values(RefusedSave{"ten nines", "9999999999", false,
+                                                       rt::kErrDataWidth, "mycode.txt", true},
                                            RefusedSave{"a grade beyond the list", "        41",
                                                        true, rt::kErrBound, "DARAGAARR", false}));
 

@@ -221,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedSave{"digits past the code field", "99999999999999999999999", false,
                     rt::kErrDataWidth, "mycode.txt", true},
         RefusedSave{"ten nines", "9999999999", false, rt::kErrDataWidth, "mycode.txt", true},
-        RefusedSave{"stars", "********************", false, rt::kErrCorruption, "mycode.txt", true},
-        RefusedSave{"text", "abc12", false, rt::kErrCorruption, "mycode.txt", true},
+        RefusedSave{"below 0 past the code field", "-1000000001", false, rt::kErrDataWidth,
+                    "mycode.txt", true},
         RefusedSave{"a grade beyond the list", "        41", true, rt::kErrBound, "DARAGAARR",
                     false}));
 

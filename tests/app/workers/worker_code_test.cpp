@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/error.h"
@@ -60,6 +61,16 @@ TEST_F(WorkerCode, DrawsTheNextCodeAndRewritesTheFileRightAligned) {
       {"a sign and a point", "+.5", 1, "         1"},
       {"nine digits", "999999998", 999999999, " 999999999"},
       {"the last code that fits", "9999999998", 9999999999.0, "9999999999"},
+      // The number the text begins with, 0 when it begins with none.
+      {"text that is no number", "abc12", 1, "         1"},
+      {"the stars of a number too wide", "********************", 1, "         1"},
+      {"an empty file", "", 1, "         1"},
+      {"blanks only", "          ", 1, "         1"},
+      {"a point without digits", ".x", 1, "         1"},
+      {"a sign alone", "-", 1, "         1"},
+      {"a number below 0", "        -5", -4, "        -4"},
+      {"a fraction below 0", "-0.5", 1, "         1"},
+      {"the lowest code that fits", "-1000000000", -999999999, "-999999999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -72,48 +83,47 @@ TEST_F(WorkerCode, DrawsTheNextCodeAndRewritesTheFileRightAligned) {
   }
 }
 
-// A counter that gives no next code for sure is refused before the file changes, with a
-// run-time error naming the file; it never comes to hold a text that reads as another number.
-TEST_F(WorkerCode, ACounterThatGivesNoSafeNextCodeIsRefusedAndKept) {
-  struct Refusal {
-    const char* label;
-    std::string before;
-    int gen_code;
+// A next code wider than the code field is refused before the file changes, with a run-time
+// error naming the file; the file never comes to hold a text that reads as another number.
+TEST_F(WorkerCode, ANextCodeTooWideForTheCodeFieldIsRefusedAndTheFileKept) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"ten nines: the next code has eleven digits", "9999999999"},
+      {"twenty-three digits", "99999999999999999999999"},
+      {"a number too long for a double", std::string(400, '9')},
+      {"below 0: a sign and ten digits", "-1000000001"},
+      {"below 0, too long for a double", "-" + std::string(400, '9')},
   };
-  const Refusal cases[] = {
-      {"ten nines: the next code has eleven digits", "9999999999", rt::kErrDataWidth},
-      {"twenty-three digits", "99999999999999999999999", rt::kErrDataWidth},
-      {"a number too long for a double", std::string(400, '9'), rt::kErrDataWidth},
-      {"the stars of a number too wide", "********************", rt::kErrCorruption},
-      {"text that is no number", "abc12", rt::kErrCorruption},
-      {"an empty file", "", rt::kErrCorruption},
-      {"blanks only", "          ", rt::kErrCorruption},
-      {"a point without digits", ".x", rt::kErrCorruption},
-      {"a number below 0", "        -5", rt::kErrCorruption},
-  };
-  for (const Refusal& c : cases) {
-    SCOPED_TRACE(c.label);
-    write_counter(c.before);
+  for (const auto& [label, before] : cases) {
+    SCOPED_TRACE(label);
+    write_counter(before);
     try {
       app::GETNEWCODE();
       ADD_FAILURE() << "a code was issued";
     } catch (const rt::ErrorThrown& e) {
-      EXPECT_EQ(e.error.gen_code, c.gen_code);
+      EXPECT_EQ(e.error.gen_code, rt::kErrDataWidth);
       EXPECT_NE(e.error.description.text().find("mycode.txt"), std::string::npos)
           << e.error.description.text();
     }
-    EXPECT_EQ(counter(), c.before);
+    EXPECT_EQ(counter(), before);
   }
 }
 
-// A counter file that is there but cannot be read gives no code either: it may hold any count.
-TEST_F(WorkerCode, ACounterFileThatCannotBeReadIsRefused) {
+// A counter file that is there but cannot be read counts as 0, as a missing one does: the code
+// is 1, and the file is written anew where it can be.
+TEST_F(WorkerCode, ACounterFileThatCannotBeReadGivesOne) {
   write_counter("        41");
   rt::set_file_fault([](std::string_view op, std::string_view) { return op == "open"; });
-  EXPECT_THROW(app::GETNEWCODE(), rt::ErrorThrown);
+  EXPECT_EQ(app::GETNEWCODE().number(), 1);
   rt::set_file_fault(nullptr);
-  EXPECT_EQ(counter(), "        41");
-  EXPECT_EQ(app::GETNEWCODE().number(), 42);
+  EXPECT_EQ(counter(), "         1");
+  // A folder in the file's place can be neither read nor replaced: 1 each time, and it stays.
+  fs::remove(std::string(app::kCodeFile));
+  fs::create_directory(std::string(app::kCodeFile));
+  EXPECT_EQ(app::GETNEWCODE().number(), 1);
+  EXPECT_EQ(app::GETNEWCODE().number(), 1);
+  EXPECT_TRUE(fs::is_directory(std::string(app::kCodeFile)));
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_EQ(entry.path().filename(), app::kCodeFile);  // no new file left beside it
 }
 
 TEST_F(WorkerCode, EveryCallAdvancesByOneAndLeavesNoTemporaryFile) {
