@@ -86,26 +86,35 @@ rt::ListRef current_values() {
   return element_tables().QZ_VARS[e].value.list();
 }
 
-// Restores the error block it found, however the evaluation ends.
-class ErrorBlockSuspended {
+// While a condition is evaluated, its errors fail it without reaching the error block it found,
+// which would end the program; only calls nested too deep go on to that block, since they end
+// the search and every call it runs in. The block found is restored however the evaluation ends.
+class ConditionErrors {
  public:
-  ErrorBlockSuspended() : saved_(rt::set_error_block(nullptr)) {}
-  ~ErrorBlockSuspended() { rt::set_error_block(std::move(saved_)); }
-  ErrorBlockSuspended(const ErrorBlockSuspended&) = delete;
-  ErrorBlockSuspended& operator=(const ErrorBlockSuspended&) = delete;
+  ConditionErrors()
+      : saved_(rt::set_error_block([this](const rt::Error& e) -> rt::Value {
+          if (e.gen_code == rt::kErrCallDepth && saved_) return saved_(e);
+          throw rt::ErrorThrown(e);
+        })) {}
+  ~ConditionErrors() { rt::set_error_block(std::move(saved_)); }
+  ConditionErrors(const ConditionErrors&) = delete;
+  ConditionErrors& operator=(const ConditionErrors&) = delete;
 
  private:
   rt::ErrorBlock saved_;
 };
 
-// A search condition, evaluated under name resolution. One that cannot be evaluated (its error
-// goes to no error block, which would end the program) or that is not logical counts as false.
+// A search condition, evaluated under name resolution. One that cannot be evaluated or that is
+// not logical counts as false. Calls nested too deep (a condition calling a routine that
+// searches again, without end) end the search with their error instead: counted false, each
+// level would search every record again.
 bool condition_holds(const rt::Value& condition) {
   if (!condition.is_text()) return false;
-  ErrorBlockSuspended suspended;
+  ConditionErrors errors;
   try {
     return rt::eval(condition.text()).is_true();
-  } catch (const rt::ErrorThrown&) {
+  } catch (const rt::ErrorThrown& e) {
+    if (e.error.gen_code == rt::kErrCallDepth) throw;
     return false;
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/call_by_address.h"
@@ -184,6 +185,30 @@ bool is_constructor(std::string_view method) {
                      [&](std::string_view head) { return name.starts_with(head); });
 }
 
+// The flag and the self object of a method call: set as the call starts; when it ends, however
+// it ends (an error unwinding through it too), the flag is false and the self object is the
+// object called.
+class MethodCallScope {
+ public:
+  explicit MethodCallScope(std::string object_name) : object_name_(std::move(object_name)) {
+    if (ServerRecord* server = framework_state().active_server()) {
+      server->inside_method = true;
+      server->self_object_name = object_name_;
+    }
+  }
+  ~MethodCallScope() {
+    if (ServerRecord* server = framework_state().active_server()) {
+      server->self_object_name = object_name_;
+      server->inside_method = false;
+    }
+  }
+  MethodCallScope(const MethodCallScope&) = delete;
+  MethodCallScope& operator=(const MethodCallScope&) = delete;
+
+ private:
+  std::string object_name_;  // a copy: the object's record may not outlive the call
+};
+
 // The method step of a read. The flag and the self object are set around the call and are not
 // put back to what they were before it, also when the call was made from inside a method.
 rt::Value call_method(const Standing& here, const std::string& last, bool parent_call) {
@@ -193,17 +218,8 @@ rt::Value call_method(const Standing& here, const std::string& last, bool parent
     if (is_constructor(method)) return {};
     object_model_failure({"Error : Method " + last + " Not Found"});
   }
-  const std::string object_name = here.object_name;  // `here` may not outlive the call
-  if (ServerRecord* server = framework_state().active_server()) {
-    server->inside_method = true;
-    server->self_object_name = object_name;
-  }
-  rt::Value result = QZ_CALLR(std::string(kMethodAddressHead) + *location + "\\" + last);
-  if (ServerRecord* server = framework_state().active_server()) {
-    server->self_object_name = object_name;
-    server->inside_method = false;
-  }
-  return result;
+  MethodCallScope scope(here.object_name);
+  return QZ_CALLR(std::string(kMethodAddressHead) + *location + "\\" + last);
 }
 
 std::string value_type(const rt::Value& value) {

@@ -1,5 +1,7 @@
 #include "platform/runtime/call_stack.h"
 
+#include "platform/runtime/error.h"
+
 namespace rt {
 
 // Frame 0 is the process root: it has no name and holds the privates made outside any routine.
@@ -29,6 +31,61 @@ StackLevel proc_level(size_t level) {
 
 size_t stack_depth() {
   return frames().size() - 1;
+}
+
+namespace {
+
+// Levels the error block may go deeper than kMaxCallDepth while it handles the depth error.
+constexpr size_t kHandlerLevels = 32;
+constexpr int kSubCallDepth = 1450;
+
+struct Depth {
+  size_t levels = 0;
+  size_t limit = kMaxCallDepth;
+};
+
+Depth& depth() {
+  static Depth d;
+  return d;
+}
+
+[[noreturn]] void too_deep(std::string_view what) {
+  Error e;
+  e.gen_code = kErrCallDepth;
+  e.sub_code = kSubCallDepth;
+  e.subsystem = "BASE";
+  e.description = "Calls nested too deep";
+  e.operation = std::string(what) + ": calls nested more than " + std::to_string(kMaxCallDepth) +
+                " levels deep";
+  Depth& d = depth();
+  if (d.limit != kMaxCallDepth) throw ErrorThrown(std::move(e));  // the handler went too deep
+  struct Lifted {
+    Lifted() { depth().limit = kMaxCallDepth + kHandlerLevels; }
+    ~Lifted() { depth().limit = kMaxCallDepth; }
+  } lifted;
+  raise(std::move(e));
+  throw ErrorThrown(Error{});  // raise() never returns for an error that cannot default
+}
+
+}  // namespace
+
+CallLevel::CallLevel(std::string_view what) {
+  Depth& d = depth();
+  if (d.levels >= d.limit) too_deep(what);
+  ++d.levels;
+}
+
+CallLevel::~CallLevel() {
+  Depth& d = depth();
+  if (d.levels > 0) --d.levels;  // none after a reset for tests that a guard outlived
+}
+
+size_t call_depth() {
+  return depth().levels;
+}
+
+void reset_call_depth() {
+  depth() = Depth{};
 }
 
 }  // namespace rt

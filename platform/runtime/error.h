@@ -22,6 +22,7 @@ inline constexpr int kErrDataWidth = 34;
 inline constexpr int kErrUnlocked = 38;
 inline constexpr int kErrLock = 41;
 inline constexpr int kErrSyntax = 7;
+inline constexpr int kErrCallDepth = 8;  // calls nested past rt::kMaxCallDepth
 inline constexpr int kErrOpen = 21;
 inline constexpr int kErrCreate = 20;
 inline constexpr int kErrRead = 23;

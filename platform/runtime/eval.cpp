@@ -8,6 +8,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "platform/runtime/call_stack.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/routines.h"
@@ -521,6 +522,7 @@ Value apply(BinOp op, const Value& l, const Value& r) {
 }
 
 const Value& operand(const Node& n, Value& scratch);
+Value evaluate_operand(const Node& n);
 
 }  // namespace
 
@@ -614,7 +616,7 @@ Value evaluate(const Node& n) {
         heap_args.resize(n.kids.size());
         args = heap_args;
       }
-      for (size_t i = 0; i < n.kids.size(); ++i) args[i] = evaluate(*n.kids[i]);
+      for (size_t i = 0; i < n.kids.size(); ++i) args[i] = evaluate_operand(*n.kids[i]);
       const ScanCondition::Binding* b = bound;
       BoundScope outside(nullptr);
       if (b && n.slot >= 0) {
@@ -625,11 +627,11 @@ Value evaluate(const Node& n) {
     }
     case NodeKind::ListLit: {
       List items;
-      for (const NodePtr& k : n.kids) items.push_back(evaluate(*k));
+      for (const NodePtr& k : n.kids) items.push_back(evaluate_operand(*k));
       return make_list(std::move(items));
     }
     case NodeKind::Unary: {
-      Value v = evaluate(*n.kids[0]);
+      Value v = evaluate_operand(*n.kids[0]);
       if (n.name == "NOT") {
         if (!v.is_logical()) type_error(1077, ".NOT.");
         return !v.logical();
@@ -643,7 +645,7 @@ Value evaluate(const Node& n) {
         // A chain of one of them: the first operand that decides ends it.
         const bool is_and = n.ops[0] == BinOp::And;
         for (const NodePtr& k : n.kids) {
-          Value v = evaluate(*k);
+          Value v = evaluate_operand(*k);
           if (!v.is_logical()) type_error(is_and ? 1078 : 1079, is_and ? "AND" : "OR");
           if (v.logical() != is_and) return v;
         }
@@ -667,8 +669,17 @@ Value evaluate(const Node& n) {
 // A literal operand is used where it stands; anything else is evaluated into `scratch`.
 const Value& operand(const Node& n, Value& scratch) {
   if (n.kind == NodeKind::Literal) return n.literal;
-  scratch = evaluate(n);
+  scratch = evaluate_operand(n);
   return scratch;
+}
+
+// An operand that is an expression of its own is one level deeper while it is evaluated, as a
+// call is (kMaxCallDepth): a routine that calls itself through nested operands takes stack for
+// them too. Literals, names and calls without arguments go no deeper here.
+Value evaluate_operand(const Node& n) {
+  if (n.kids.empty()) return evaluate(n);
+  CallLevel level("an expression");
+  return evaluate(n);
 }
 
 // Parses are kept by text. The cache is bounded: when full, the text used least recently goes.

@@ -13,6 +13,7 @@ namespace rt {
 void reset_for_tests() {
   reset_publics();
   frames().assign(1, FrameData{});
+  reset_call_depth();
   reset_settings();
   console_reset();
   reset_error_handling();

@@ -58,6 +58,7 @@ const Routine* find_routine(std::string_view name, std::string& key) {
 }
 
 Value call_found(const std::string& key, const Routine& routine, std::span<const Value> args) {
+  CallLevel level(key);
   Frame frame(key);
   return routine(args);
 }

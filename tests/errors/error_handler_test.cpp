@@ -234,6 +234,33 @@ TEST_F(HandlerTest, ErrorRaisedWhileHandlingAnErrorEndsTheProcessWithoutASecondE
   EXPECT_FALSE(rt::file_exists(log_path_));
 }
 
+// A routine that calls itself without end stops in the depth error, which the handler takes as
+// any other: at the deepest level it logs the error with one line for every call level and ends
+// the process through the stop box, and the levels unwind to the process entry.
+TEST_F(HandlerTest, CallsNestedTooDeepAreLoggedWithEveryLevelAndEndTheProcess) {
+  rt::define_routine("ENDLESS",
+                     [](std::span<const rt::Value>) -> rt::Value { return rt::eval("ENDLESS()"); });
+  try {
+    rt::eval("ENDLESS()");
+    FAIL() << "the error did not end the process";
+  } catch (const rt::ProcessExit& exit) {
+    EXPECT_EQ(exit.exit_code, 0);
+  }
+  EXPECT_EQ(rt::stack_depth(), 0u);
+  EXPECT_EQ(rt::call_depth(), 0u);
+  const std::string headline =
+      "Error BASE/1450  Calls nested too deep: ENDLESS: calls nested more than " +
+      std::to_string(rt::kMaxCallDepth) + " levels deep";
+  // The routine's levels have no step of the map, so each gives an empty line.
+  const std::string log = normalized_log();
+  EXPECT_NE(log.find(entry(headline, std::vector<std::string>(rt::kMaxCallDepth, ""))),
+            std::string::npos)
+      << log.substr(0, 1000);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].title, "Runtime Error");
+  EXPECT_EQ(boxes()[0].text.substr(0, headline.size()), headline);
+}
+
 // Before the kit's start-up there is no log path and no log switch: the error still ends the
 // process through the stop box, writing nothing. The layers' resets give the kit as a fresh
 // process has it, though other tests of this process have run its start-up.

@@ -7,6 +7,7 @@
 #include "framework_fixture.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/runtime/call_stack.h"
 #include "platform/runtime/eval.h"
 #include "platform/runtime/routines.h"
 #include "tests/support/temp_folder.h"
@@ -175,6 +176,40 @@ TEST_F(CallByAddressTest, RegisteredOperationsAreReachedByCallText) {
   EXPECT_EQ(calls, std::vector<std::string>{"FOO(7)"});
   EXPECT_EQ(s().QZ_IDLE.size(), 1u);
   EXPECT_EQ(s().QZ_SERVERS[0].main_resistance, "Circuits\\B\\B\\B");
+}
+
+// A chain of calls by address that never ends stops in the run-time's depth error, whichever way
+// it goes round: a call text calling its own address, a bound routine calling its address or its
+// own name, two addresses calling each other. Every level unwinds, and the next call by address
+// runs as before.
+TEST_F(CallByAddressTest, EndlessCallsByAddressEndInTheDepthError) {
+  rt::define_routine("BY_ADDRESS", [](std::span<const rt::Value>) -> rt::Value {
+    return qz::QZ_CALLR("Circuits\\R\\R\\ROUTINE");
+  });
+  rt::define_routine("BY_NAME",
+                     [](std::span<const rt::Value>) -> rt::Value { return rt::eval("BY_NAME()"); });
+  qz::QZ_NEWR("QZ_CALLR('Circuits\\S\\S\\SELF')", "Circuits\\S\\S\\SELF");
+  qz::QZ_NEWR("BY_ADDRESS()", "Circuits\\R\\R\\ROUTINE");
+  qz::QZ_NEWR("BY_NAME()", "Circuits\\N\\N\\NAME");
+  qz::QZ_NEWR("QZ_CALLR('Circuits\\Y\\Y\\Y')", "Circuits\\X\\X\\X");
+  qz::QZ_NEWR("QZ_CALLR('Circuits\\X\\X\\X')", "Circuits\\Y\\Y\\Y");
+  for (const char* address : {"Circuits\\S\\S\\SELF", "Circuits\\R\\R\\ROUTINE",
+                              "Circuits\\N\\N\\NAME", "Circuits\\X\\X\\X"}) {
+    SCOPED_TRACE(address);
+    try {
+      qz::QZ_CALLR(address);
+      ADD_FAILURE() << "the calls ended";
+    } catch (const rt::ErrorThrown& e) {
+      EXPECT_EQ(e.error.gen_code, rt::kErrCallDepth);
+      EXPECT_EQ(e.error.description.text(), "Calls nested too deep");
+    }
+    EXPECT_EQ(rt::stack_depth(), 0u);
+    EXPECT_EQ(rt::call_depth(), 0u);
+    EXPECT_EQ(s().active_number(), 1);
+    calls.clear();
+    EXPECT_EQ(qz::QZ_CALLR(kMainAddress).text(), "R8555908324_1 result");
+    EXPECT_EQ(calls, std::vector<std::string>{"R8555908324_1()"});
+  }
 }
 
 // The saved work area: a handler called during the mailbox poll sees the program's own table.

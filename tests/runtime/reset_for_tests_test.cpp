@@ -46,7 +46,8 @@ class NoFields : public rt::FieldResolver {
 
 TEST(RuntimeReset, PutsEveryStaticOfTheRunTimeBack) {
   rt::reset_for_tests();
-  std::optional<rt::Frame> left_running;  // a routine a test left on the call stack
+  std::optional<rt::Frame> left_running;    // a routine a test left on the call stack
+  std::optional<rt::CallLevel> left_level;  // and a level of the call depth
   NoFields resolver;
   int end_work_runs = 0;
   const std::vector<ResetCase> cases = {
@@ -60,6 +61,8 @@ TEST(RuntimeReset, PutsEveryStaticOfTheRunTimeBack) {
          left_running->line(3);
        },
        [] { return rt::stack_depth() == 0 && rt::proc_level(0).name.empty(); }},
+      {"the call depth", [&] { left_level.emplace("LEFT_LEVEL"); },
+       [] { return rt::call_depth() == 0; }},
       {"settings",
        [] {
          rt::settings().exact = true;

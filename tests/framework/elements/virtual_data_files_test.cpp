@@ -524,6 +524,37 @@ TEST_F(VirtualDataFileTest, ConditionThatFailsOrIsNotLogicalCountsFalse) {
   EXPECT_EQ(handled, 1);
 }
 
+// A condition whose routine searches again, without end, is no false condition: the calls end
+// in the depth error, which the program's error block hears of once, and the search with them,
+// instead of every level searching every record again.
+TEST_F(VirtualDataFileTest, AConditionThatSearchesAgainWithoutEndEndsInTheDepthError) {
+  int handled = 0;
+  rt::set_error_block([&handled](const rt::Error& e) -> rt::Value {
+    ++handled;
+    EXPECT_EQ(e.gen_code, rt::kErrCallDepth);
+    return {};
+  });
+  rt::define_routine("AGAIN", [this](std::span<const rt::Value>) -> rt::Value {
+    ++tested;
+    qz::QZ_SEARABOUT("AGAIN()");
+    return false;
+  });
+  open_customers(3);
+  try {
+    qz::QZ_SEARABOUT("AGAIN()");
+    ADD_FAILURE() << "the search ended";
+  } catch (const rt::ErrorThrown& e) {
+    EXPECT_EQ(e.error.gen_code, rt::kErrCallDepth);
+  }
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(tested, static_cast<int>(rt::kMaxCallDepth));  // one call a level, down once
+  EXPECT_EQ(rt::stack_depth(), 0u);
+  EXPECT_EQ(rt::call_depth(), 0u);
+  qz::QZ_SEARABOUT("AGE = 2");
+  EXPECT_TRUE(qz::QZ_TAR().logical());
+  EXPECT_EQ(grn(), 2);
+}
+
 // Electrons that leave the data subshell leave the count as it was: a search still evaluates its
 // condition for every number up to the count, loading nothing where no record stands, so the
 // field variables keep what the last load gave them.

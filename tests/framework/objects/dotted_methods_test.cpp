@@ -9,6 +9,7 @@
 #include "framework/objects/dotted_expressions.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/runtime/call_stack.h"
 #include "platform/runtime/console.h"
 #include "platform/runtime/eval.h"
 #include "tests/framework/objects/objects_fixture.h"
@@ -144,6 +145,27 @@ TEST_F(DottedMethodsTest, NestedCallLeavesTheFlagFalseAndTheSelfObjectOnTheOther
   EXPECT_EQ(methods_called(), (Lines{"SYS_C1\\B1\\STARTUP@A", "CB\\B\\M2@B", "CB\\B\\M2@B"}));
   EXPECT_EQ(s().QZ_SERVERS[0].self_object_name, "A");  // set again after A's method returned
   EXPECT_FALSE(qz::QZ_CASMETHOD());
+}
+
+// A method that calls itself through a dotted expression without end stops in the run-time's
+// depth error; unwound, the server is out of any method, on the object called, as after a call
+// that returned, and the next method call runs as before.
+TEST_F(DottedMethodsTest, MethodCallingItselfWithoutEndEndsInTheDepthError) {
+  qz::QZ_NOBJECT("A", "VSL3");
+  on_call("SYS_C1\\B1\\STARTUP", [] { return qz::QZ_OOP2("A.STARTUP()"); });
+  try {
+    qz::QZ_OOP2("A.STARTUP()");
+    ADD_FAILURE() << "the calls ended";
+  } catch (const rt::ErrorThrown& e) {
+    EXPECT_EQ(e.error.gen_code, rt::kErrCallDepth);
+  }
+  EXPECT_EQ(calls.size(), rt::kMaxCallDepth);
+  EXPECT_FALSE(qz::QZ_CASMETHOD());
+  EXPECT_EQ(s().QZ_SERVERS[0].self_object_name, "A");
+  EXPECT_EQ(rt::stack_depth(), 0u);
+  calls.clear();
+  EXPECT_EQ(qz::QZ_OOP2("VSL3.LISTEN()").text(), "SYS_C1\\B1\\LISTEN");
+  EXPECT_EQ(methods_called(), Lines{"SYS_C1\\B1\\LISTEN@VSL3"});
 }
 
 TEST_F(DottedMethodsTest, DefaultObjectStandsBeforeALeadingPoint) {
