@@ -12,10 +12,12 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <algorithm>
 
 #include "platform/gui/browse_grid.h"
 #include "platform/gui/caption_fit.h"
+#include "platform/gui/choice_list.h"
 #include "platform/gui/control_support.h"
 #include "platform/gui/font_registry.h"
 #include "platform/gui/kit_registry.h"
@@ -145,8 +147,7 @@ void define_text_box(std::string_view form_name, const TextBoxDef& def) {
 
 void define_list_box(std::string_view form_name, const ListBoxDef& def) {
   Form& form = detail::defining_form(form_name);
-  auto* list = new detail::WholeRowsList(form.client);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  auto* list = new detail::ChoiceList(form.client);
   list->setSortingEnabled(false);
   if (def.items.is_list()) {
     for (const rt::Value& item : *def.items.list()) {

@@ -73,6 +73,8 @@ struct TextBoxDef {
 };
 
 // A single-selection list box. "value" is the 1-based index of the selected item, 0 for none.
+// With nothing chosen the operator's first Down chooses the first item; once an item is chosen no
+// input of the operator's clears the choice (writing 0 to "value" does).
 struct ListBoxDef {
   std::string name;
   int x = 0;

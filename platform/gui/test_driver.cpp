@@ -108,8 +108,8 @@ Qt::Key key_of(char32_t cp) {
   return static_cast<Qt::Key>(upper.toUcs4().value(0, cp));
 }
 
-void click_at(QWidget* target, QPoint at) {
-  QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+void click_at(QWidget* target, QPoint at, Qt::KeyboardModifiers held = Qt::NoModifier) {
+  QTest::mouseClick(target, Qt::LeftButton, held, at);
 }
 
 // The widget of the window that has the keyboard focus; a click must have given it.
@@ -505,14 +505,15 @@ Scenario& Scenario::tick(std::string form, std::string control, bool on) {
   return *this;
 }
 
-Scenario& Scenario::pick(std::string form, std::string control, int index) {
-  impl_->add("pick item " + std::to_string(index) + " of " + control, [form, control, index] {
+Scenario& Scenario::pick(std::string form, std::string control, int index,
+                         Qt::KeyboardModifiers held) {
+  impl_->add("pick item " + std::to_string(index) + " of " + control, [form, control, index, held] {
     QListWidget* list = widget_of<QListWidget>(form, control);
     if (index < 1 || index > list->count()) {
       throw StepFailure("no item " + std::to_string(index) + " in " + control);
     }
     QModelIndex item = list->model()->index(index - 1, 0);
-    click_at(list->viewport(), cell_centre(list, item, "item " + std::to_string(index)));
+    click_at(list->viewport(), cell_centre(list, item, "item " + std::to_string(index)), held);
   });
   return *this;
 }
@@ -631,10 +632,51 @@ Scenario& Scenario::edit_cell(std::string form, std::string control, int row, in
   return *this;
 }
 
-Scenario& Scenario::press(std::string form, std::string control, int key) {
-  impl_->add("press a key in " + control, [form, control, key] {
+Scenario& Scenario::press(std::string form, std::string control, int key,
+                          Qt::KeyboardModifiers held) {
+  impl_->add("press a key in " + control, [form, control, key, held] {
     QWidget* widget = widget_of<QWidget>(form, control);
-    press_key(keyboard_target(widget, control), static_cast<Qt::Key>(key));
+    // The space bar types a blank, with Ctrl held too, as the window system reports it.
+    const QString typed = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    press_key(keyboard_target(widget, control), static_cast<Qt::Key>(key), typed, held);
+  });
+  return *this;
+}
+
+Scenario& Scenario::tab_to(std::string form, std::string control) {
+  impl_->add("Tab to " + control, [form, control] {
+    QWidget* widget = widget_of<QWidget>(form, control);
+    QWidget* window = form_of(form).window;
+    const auto has_it = [widget, window] {
+      QWidget* focus = window->focusWidget();
+      return focus != nullptr &&
+             (focus == widget || focus->focusProxy() == widget || widget->focusProxy() == focus);
+    };
+    const qsizetype round = window->findChildren<QWidget*>().size();
+    for (qsizetype i = 0; !has_it(); ++i) {
+      QWidget* focus = window->focusWidget();
+      if (focus == nullptr) throw StepFailure("nothing in " + form + " has the keyboard focus");
+      if (i > round) throw StepFailure("Tab never reaches " + control);
+      press_key(focus, Qt::Key_Tab);
+    }
+  });
+  return *this;
+}
+
+Scenario& Scenario::drag(std::string form, std::string control, QPoint from, QPoint to) {
+  impl_->add("drag in " + control, [form, control, from, to] {
+    QWidget* widget = widget_of<QWidget>(form, control);
+    // The part of the control under the mouse at the press takes the whole drag, as the window
+    // system grabs the mouse for it.
+    QWidget* target = widget->childAt(from);
+    if (target == nullptr) target = widget;
+    const QPoint offset = target->mapFrom(widget, QPoint(0, 0));
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from + offset);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to + offset), target->mapToGlobal(to + offset),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&move);
+    QApplication::sendEvent(target, &move);
+    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, to + offset);
   });
   return *this;
 }

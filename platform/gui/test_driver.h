@@ -9,6 +9,9 @@
 // steps (check, pictures) may read anything, but never stand in for an operator's input.
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
+#include <QPoint>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -59,8 +62,10 @@ class Scenario {
   Scenario& type(std::string form, std::string control, UserText text, bool clear = true);
   // Clicks a check box's box when it is not as wanted.
   Scenario& tick(std::string form, std::string control, bool on = true);
-  // Clicks a list item by its 1-based index, turning the mouse wheel first until it is shown.
-  Scenario& pick(std::string form, std::string control, int index);
+  // Clicks a list item by its 1-based index, turning the mouse wheel first until it is shown, with
+  // the keys held (Ctrl for a Ctrl+click).
+  Scenario& pick(std::string form, std::string control, int index,
+                 Qt::KeyboardModifiers held = Qt::NoModifier);
   // Clicks into the date picker's first part, then steps each part (Tab to the next) with the
   // arrow keys to the date.
   Scenario& pick_date(std::string form, std::string control, rt::Date date);
@@ -70,8 +75,16 @@ class Scenario {
   Scenario& press_in_calendar(std::string form, std::string control, int key);
   // Clicks the middle of a control: presses a button, puts the keyboard into a text box.
   Scenario& click(std::string form, std::string control);
-  // Presses a key (a Qt::Key) in a control that has the keyboard focus.
-  Scenario& press(std::string form, std::string control, int key);
+  // Presses a key (a Qt::Key) in a control that has the keyboard focus, with the keys held.
+  Scenario& press(std::string form, std::string control, int key,
+                  Qt::KeyboardModifiers held = Qt::NoModifier);
+  // Presses Tab in whatever has the form's keyboard focus until the control has it; fails when a
+  // round of the form's controls never reaches it.
+  Scenario& tab_to(std::string form, std::string control);
+  // Presses the left button at a point of a control (its own pixels), moves the mouse with the
+  // button down to another point and releases it there; the events go to the part of the control
+  // under the mouse (a list's rows). The same point twice is a click.
+  Scenario& drag(std::string form, std::string control, QPoint from, QPoint to);
   // Types into the widget that has the form's keyboard focus (a grid's cell editor, say), after
   // clearing it, then presses `then` (a Qt::Key; 0 for none).
   Scenario& type_focused(std::string form, UserText text, int then = 0);
