@@ -193,9 +193,10 @@ QString qt_date_format() {
 }
 
 // The drop-down calendar of a date picker reads Arabic (month and day names of Qt's Arabic
-// locale) from the right, in the picker's font. Each time it opens it is at most as wide as the
-// picker's form (with one-letter day names when the short ones would not fit), its right edge
-// under the picker's right edge, below the picker or else above it, and wholly on the screen.
+// locale, whose weekend it marks) from the right, in the picker's font. Each time it opens it is at
+// most as wide as the picker's form (with one-letter day names when the short ones would not fit),
+// its right edge under the picker's right edge, below the picker or else above it, and wholly on
+// the screen.
 class CalendarPlacement : public QObject {
  public:
   CalendarPlacement(QDateEdit* picker, int form_width)
@@ -229,9 +230,22 @@ class CalendarPlacement : public QObject {
   int form_width_;
 };
 
+// The days the calendar marks as the weekend: those its locale does not count as working days
+// (Friday and Saturday for Arabic), instead of Qt's fixed Saturday and Sunday.
+void mark_weekend(QCalendarWidget* calendar) {
+  const QList<Qt::DayOfWeek> working = calendar->locale().weekdays();
+  QTextCharFormat weekend;
+  weekend.setForeground(QColor(Qt::red));
+  for (int d = Qt::Monday; d <= Qt::Sunday; ++d) {
+    const auto day = static_cast<Qt::DayOfWeek>(d);
+    calendar->setWeekdayTextFormat(day, working.contains(day) ? QTextCharFormat() : weekend);
+  }
+}
+
 void arabic_calendar(QDateEdit* picker, int form_width) {
   QCalendarWidget* calendar = picker->calendarWidget();
   calendar->setLocale(QLocale(QLocale::Arabic));
+  mark_weekend(calendar);
   calendar->setLayoutDirection(Qt::RightToLeft);
   calendar->setFont(picker->font());
   calendar->setMinimumWidth(1);  // the form's width decides, not the calendar's own wish

@@ -3,7 +3,7 @@
 // shows them all, whatever is clicked), the controls of one kind and font on a form share one
 // size, a right-aligned caption keeps off the edge, a message box reads from the right and holds
 // its whole title, and a date picker's calendar reads Arabic inside its form's width and the
-// screen.
+// screen and marks the Arabic weekend.
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -280,25 +280,31 @@ TEST_F(MessageBoxLook, ArabicBoxesReadFromTheRightAndHoldTheirTitle) {
   EXPECT_EQ(s.messages().size(), cases.size());
 }
 
-using CalendarLook = KitTest;
+// A day list form with a date picker, as the program's "winday" has it.
+class CalendarLook : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    define_main();
+    gui::define_window(
+        {.name = "winday", .title = "d", .x = 300, .y = 10, .width = 420, .height = 300});
+    gui::define_date_picker("winday", {.name = "datepicker",
+                                       .x = 200,
+                                       .y = 50,
+                                       .width = 160,
+                                       .height = 24,
+                                       .value = rt::make_date(2026, 12, 16),
+                                       .font_name = "Arial",
+                                       .font_size = 14});
+    gui::end_window();
+  }
+};
 
 // The calendar a click on the date picker's button opens reads Arabic from the right (month and
 // day names of Qt's Arabic locale), is no wider than its form and lies wholly on the screen, with
 // its right edge under the picker's; on a form moved to the screen's left edge it still keeps to
 // the screen.
 TEST_F(CalendarLook, OpensArabicRightToLeftInsideItsFormsWidthAndTheScreen) {
-  define_main();
-  gui::define_window(
-      {.name = "winday", .title = "d", .x = 300, .y = 10, .width = 420, .height = 300});
-  gui::define_date_picker("winday", {.name = "datepicker",
-                                     .x = 200,
-                                     .y = 50,
-                                     .width = 160,
-                                     .height = 24,
-                                     .value = rt::make_date(2026, 12, 16),
-                                     .font_name = "Arial",
-                                     .font_size = 14});
-  gui::end_window();
   const QLocale arabic(QLocale::Arabic);
   auto look = [arabic](const char* where, bool under_picker) {
     return [arabic, where, under_picker] {
@@ -340,6 +346,58 @@ TEST_F(CalendarLook, OpensArabicRightToLeftInsideItsFormsWidthAndTheScreen) {
       })
       .open_calendar("winday", "datepicker")
       .check(look("at the screen's left edge", false), "look at the calendar")
+      .press_in_calendar("winday", "datepicker", Qt::Key_Escape)
+      .check([] { gui::do_method("winday", "Release"); });
+  run_main(s);
+  EXPECT_TRUE(s.ok()) << s.failures().front();
+}
+
+// The calendar marks the Arabic weekend, Friday and Saturday, in red: the day names above their
+// columns and every date of the month shown in them; the other days are drawn as working days.
+TEST_F(CalendarLook, MarksFridayAndSaturdayAsTheWeekend) {
+  const QDate shown(2026, 12, 16);
+  auto look = [shown] {
+    auto* picker = qobject_cast<QDateEdit*>(gui::test::control_widget("winday", "datepicker"));
+    ASSERT_NE(picker, nullptr);
+    QCalendarWidget* calendar = picker->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    auto* days = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+    ASSERT_NE(days, nullptr);
+    const QAbstractItemModel* model = days->model();
+    // The model's first row holds the day names; the third week below them lies wholly within the
+    // month, and its dates tell each column's day of the week.
+    constexpr int kNames = 0;
+    constexpr int kMidWeek = 3;
+    std::vector<Qt::DayOfWeek> columns_seen;
+    for (int column = 0; column < model->columnCount(); ++column) {
+      bool number = false;
+      const int day = model->index(kMidWeek, column).data().toInt(&number);
+      if (!number || days->isColumnHidden(column)) continue;
+      if (model->index(kNames, column).data().toString().isEmpty()) continue;  // week numbers
+      const auto weekday =
+          static_cast<Qt::DayOfWeek>(QDate(shown.year(), shown.month(), day).dayOfWeek());
+      columns_seen.push_back(weekday);
+      const bool weekend = weekday == Qt::Friday || weekday == Qt::Saturday;
+      SCOPED_TRACE(QLocale(QLocale::English).dayName(weekday).toStdString());
+      const QColor red(Qt::red);
+      const QColor name = model->index(kNames, column).data(Qt::ForegroundRole).value<QColor>();
+      EXPECT_EQ(name == red, weekend);
+      // The dates of the month shown in that column (the months around are greyed).
+      const QDate mid_week(shown.year(), shown.month(), day);
+      for (int row = kNames + 1; row < model->rowCount(); ++row) {
+        const QDate date = mid_week.addDays(7 * (row - kMidWeek));
+        if (date.month() != shown.month()) continue;
+        ASSERT_EQ(model->index(row, column).data().toInt(), date.day());
+        const QColor colour = model->index(row, column).data(Qt::ForegroundRole).value<QColor>();
+        EXPECT_EQ(colour == red, weekend) << date.toString(Qt::ISODate).toStdString();
+      }
+    }
+    EXPECT_EQ(columns_seen.size(), 7u);
+  };
+  Scenario s;
+  s.check([] { gui::activate("winday"); }, "open")
+      .open_calendar("winday", "datepicker")
+      .check(look, "look at the weekend")
       .press_in_calendar("winday", "datepicker", Qt::Key_Escape)
       .check([] { gui::do_method("winday", "Release"); });
   run_main(s);
