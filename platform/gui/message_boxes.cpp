@@ -4,10 +4,13 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
 #include <memory>
 #include <string>
 
+#include "platform/gui/button_face.h"
 #include "platform/gui/kit_registry.h"
 #include "platform/gui/message_hook.h"
 #include "platform/gui/text_edge.h"
@@ -38,6 +41,31 @@ void make_room_for_title(QMessageBox& box) {
   if (grid == nullptr) return;
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                 grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+QStyle::StandardPixmap standard_icon_of(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Yes:
+      return QStyle::SP_DialogYesButton;
+    case QMessageBox::No:
+      return QStyle::SP_DialogNoButton;
+    default:
+      return QStyle::SP_DialogOkButton;
+  }
+}
+
+// Every button shows its icon on every platform (the themes of some give none) in the face the
+// kit draws.
+void dress_buttons(QMessageBox& box) {
+  for (QAbstractButton* b : box.buttons()) {
+    auto* button = qobject_cast<QPushButton*>(b);
+    if (button == nullptr) continue;
+    if (button->icon().isNull()) {
+      button->setIcon(
+          box.style()->standardIcon(standard_icon_of(box.standardButton(b)), nullptr, button));
+    }
+    dress_button(button);
+  }
 }
 
 MessageWatcher& watcher() {
@@ -73,6 +101,7 @@ std::unique_ptr<QMessageBox> make_message_box(std::string_view kind, std::string
   // Latin letters (a run-time error) reads from the left.
   const bool arabic = box->windowTitle().isRightToLeft() || box->text().isRightToLeft();
   box->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+  dress_buttons(*box);
   make_room_for_title(*box);
   return box;
 }

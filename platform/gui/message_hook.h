@@ -29,8 +29,8 @@ bool headless();
 
 // The box the kit shows for a message of that kind ("MSGBOX", "MSGYESNO", "MSGSTOP", "MSGINFO"):
 // its icon, its standard buttons (Yes the default of a question) and topmost; right to left when
-// its title or text is Arabic (else left to right), and at least title_bar_width() of its title
-// wide.
+// its title or text is Arabic (else left to right), its buttons with icon and caption in the
+// kit's face (button_face.h), and at least title_bar_width() of its title wide.
 // The width a title bar needs to show the whole title in that font, with the window manager's icon
 // and boxes beside it.
 int title_bar_width(const QString& title, const QFontMetrics& metrics);
