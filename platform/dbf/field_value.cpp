@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -12,17 +13,33 @@ namespace dbf {
 
 namespace {
 
-double parse_number(std::string_view s) {
+// Whole numbers of up to 15 digits, as most number fields hold, are exact as doubles: they are
+// read here digit by digit (false for anything else, which from_chars reads).
+bool whole_number(std::string_view s, double& out) {
+  const bool negative = !s.empty() && s.front() == '-';
+  if (negative) s.remove_prefix(1);
+  if (s.empty() || s.size() > 15) return false;
+  uint64_t n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+  }
+  out = negative ? -static_cast<double>(n) : static_cast<double>(n);
+  return true;
+}
+
+}  // namespace
+
+double decode_number(std::string_view s) {
   s = rt::trim_view(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   double n = 0;
+  if (whole_number(s, n)) return n;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
   if (ec != std::errc()) return 0;  // blank, or overflow stars written by another tool
   (void)ptr;
   return n;
 }
-
-}  // namespace
 
 rt::Value decode_field(const FieldDef& field, std::string_view bytes) {
   switch (field.type) {
@@ -31,11 +48,9 @@ rt::Value decode_field(const FieldDef& field, std::string_view bytes) {
       return rt::Value(bytes);
     case 'N':
     case 'F':
-      return rt::Value(parse_number(bytes));
-    case 'L': {
-      char c = bytes.empty() ? ' ' : bytes[0];
-      return rt::Value(c == 'T' || c == 't' || c == 'Y' || c == 'y');
-    }
+      return rt::Value(decode_number(bytes));
+    case 'L':
+      return rt::Value(!bytes.empty() && decode_logical(bytes[0]));
     case 'D':
       return rt::Value(rt::stod(bytes));
     default:

@@ -15,6 +15,13 @@ namespace dbf {
 // bytes as text.
 rt::Value decode_field(const FieldDef& field, std::string_view bytes);
 
+// The value of a number field's bytes (blank, or the stars of an overflow, read as 0) and of a
+// logical field's first byte, as decode_field() gives them.
+double decode_number(std::string_view bytes);
+inline bool decode_logical(char c) {
+  return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
 // The value of a blank field of that type (blanks, 0, false, the empty date).
 rt::Value blank_value(const FieldDef& field);
 

@@ -360,6 +360,14 @@ void Table::end_scan() {
   if (scanning_ > 0) --scanning_;
 }
 
+const char* Table::scan_window(int recno, uint32_t& first, uint32_t& records) {
+  if (scanning_ == 0 || recno < 1 || static_cast<uint32_t>(recno) > count_) return nullptr;
+  if (!windowed(static_cast<uint32_t>(recno), scan_id_, scan_step_)) return nullptr;
+  first = win_first_;
+  records = win_records_;
+  return window_.data();
+}
+
 int Table::record_count() {
   if (!shared_) return static_cast<int>(count_);
   std::array<char, kDateSize + 4> head{};

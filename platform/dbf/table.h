@@ -141,6 +141,12 @@ class Table {
   void end_scan();
   // The record count as last learnt, without reading the file (for a scan's loop).
   int known_count() const { return static_cast<int>(count_); }
+  // For the scan running: the bytes of the records its window holds, which include record
+  // `recno` (read ahead in the scan's direction when the window does not hold it yet); `first`
+  // and `records` tell which. Null when the file no longer holds that record. The bytes last until
+  // the next call on the table.
+  const char* scan_window(int recno, uint32_t& first, uint32_t& records);
+  uint32_t record_size() const { return record_size_; }
 
  private:
   Table() = default;

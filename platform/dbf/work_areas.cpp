@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/dbf/engine_errors.h"
+#include "platform/dbf/record_test.h"
 #include "platform/dbf/reset_for_tests.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/eval.h"
@@ -99,13 +100,22 @@ class AreaFields : public rt::ScanFields {
   Table* table_;
 };
 
-// A scan's filter or condition bound to the area's fields; none for a nil block.
+// A scan's filter or condition bound to the area's fields; none for a nil block. Given the scanned
+// `table`, `on_bytes` tests its records' stored bytes where the condition is bound to fields
+// alone.
 struct ScanTest {
-  ScanTest(const rt::Value& block, AreaFields& fields) {
-    if (!block.is_nil()) bound.emplace(block, fields);
+  ScanTest(const rt::Value& block, AreaFields& fields, const Table* table = nullptr) {
+    if (block.is_nil()) return;
+    bound.emplace(block, fields);
+    const rt::FieldTest* t = bound->field_test();
+    if (t && table) on_bytes = RecordTest::of(*t, table->fields());
   }
   bool passes() { return !bound || bound->evaluate().is_true(); }
+  // Whether the scan may test the records' bytes: no block, or one bound to fields alone.
+  bool by_bytes() const { return !bound || on_bytes; }
+  bool passes_bytes(const char* record) const { return !on_bytes || on_bytes->passes(record); }
   std::optional<rt::ScanCondition> bound;
+  std::unique_ptr<RecordTest> on_bytes;
 };
 
 // Puts the area on record `r` and tells whether it passes `filter` and `condition`. The blocks
@@ -142,10 +152,52 @@ class PlaceGuard {
   bool kept_ = false;
 };
 
+// The record count is read again only when the scan reaches the count it knew (another process
+// may have appended meanwhile); a read that finds the file shorter lowers it.
+bool past_the_end(Table& t, int r) {
+  return r > t.known_count() && r > t.record_count();
+}
+
+// The first record from `from` in direction `step` that passes, its blocks evaluated record by
+// record; 0 when none does.
+int scan_evaluated(int n, Area& a, int from, int step, ScanTest& filter, ScanTest& condition) {
+  for (int r = from; a.table && r >= 1; r += step) {
+    if (past_the_end(*a.table, r)) break;
+    if (test(n, a, r, filter, condition)) return r;
+  }
+  return 0;
+}
+
+// As scan_evaluated(), for a filter and a condition that test the records' bytes: each window of
+// records read ahead is tested where it lies. No code runs, so the area stays current and on
+// its place until the scan ends. A record the file no longer holds is tested as the blocks test
+// it (its fields read blank).
+int scan_bytes(int n, Area& a, int from, int step, ScanTest& filter, ScanTest& condition) {
+  Table& t = *a.table;
+  const size_t size = t.record_size();
+  for (int r = from; r >= 1; r += step) {
+    if (past_the_end(t, r)) break;
+    uint32_t first = 0, records = 0;
+    const char* window = t.scan_window(r, first, records);
+    if (!window) {
+      if (test(n, a, r, filter, condition)) return r;
+      continue;
+    }
+    // The window's records from r on, in the scan's direction.
+    const int last = step > 0 ? static_cast<int>(first + records - 1) : static_cast<int>(first);
+    const ptrdiff_t stride = step * static_cast<ptrdiff_t>(size);
+    for (const char* rec = window + size_t(r - static_cast<int>(first)) * size;; r += step) {
+      if (filter.passes_bytes(rec) && condition.passes_bytes(rec)) return r;
+      if (r == last) break;
+      rec += stride;
+    }
+  }
+  return 0;
+}
+
 // The first record from `from` in direction `step` that passes; 0 when none does. The scan holds
 // its own references to the blocks, so a block that closes the area does not pull its own code
-// away while it runs. The record count is read again only when the scan reaches the count it knew
-// (another process may have appended meanwhile); a read that finds the file shorter lowers it.
+// away while it runs.
 int scan(int n, Area& a, int from, int step, const rt::Value& condition, bool in_row = false) {
   if (a.filter.is_nil() && condition.is_nil()) {
     // Nothing to test: the scan lands on its first record, read on its own (a SKIP's as a move in
@@ -173,18 +225,19 @@ int scan(int n, Area& a, int from, int step, const rt::Value& condition, bool in
   const rt::Value filter = a.filter;
   const rt::Value held = condition;
   AreaFields fields(n, a);
-  ScanTest filter_test(filter, fields), condition_test(held, fields);
+  ScanTest filter_test(filter, fields, a.table.get()), condition_test(held, fields, a.table.get());
   a.table->record_count();
-  for (int r = from; a.table && r >= 1; r += step) {
-    if (r > a.table->known_count() && r > a.table->record_count()) break;
-    if (test(n, a, r, filter_test, condition_test)) {
-      place.keep();
-      if (a.table) a.table->load(r);
-      return r;
-    }
-  }
+  const int r = filter_test.by_bytes() && condition_test.by_bytes()
+                    ? scan_bytes(n, a, from, step, filter_test, condition_test)
+                    : scan_evaluated(n, a, from, step, filter_test, condition_test);
   place.keep();
-  return 0;
+  if (r != 0) {
+    a.recno = r;
+    a.eof = false;
+    work_areas().current = n;
+    if (a.table) a.table->load(r);
+  }
+  return r;
 }
 
 void go_first(int n, Area& a) {

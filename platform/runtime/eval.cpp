@@ -39,7 +39,74 @@ bool text_equal(std::string_view a, std::string_view b, bool exact) {
   return a.size() >= b.size() && a.substr(0, b.size()) == b;
 }
 
+// The order of two values for "<" and its kin: -1, 0 or 1 (0 also for numbers neither below nor
+// above each other).
+template <typename T>
+int order(const T& l, const T& r) {
+  return l < r ? -1 : r < l ? 1 : 0;
+}
+
+// Texts are ordered on the right one's length while exact comparison is off.
+int text_order(std::string_view l, std::string_view r) {
+  if (!settings().exact && r.size() < l.size()) l = l.substr(0, r.size());
+  return order(l.compare(r), 0);
+}
+
+bool ordered(Comparison comparison, int o) {
+  switch (comparison) {
+    case Comparison::Less:
+      return o < 0;
+    case Comparison::LessEqual:
+      return o <= 0;
+    case Comparison::Greater:
+      return o > 0;
+    case Comparison::GreaterEqual:
+      return o >= 0;
+    default:
+      return false;
+  }
+}
+
+// Numbers, dates and logicals: "=" and "==" are simply equal.
+template <typename T>
+bool compare_simple(Comparison comparison, const T& l, const T& r) {
+  switch (comparison) {
+    case Comparison::Equal:
+    case Comparison::ExactEqual:
+      return l == r;
+    case Comparison::NotEqual:
+      return !(l == r);
+    default:
+      return ordered(comparison, order(l, r));
+  }
+}
+
 }  // namespace
+
+bool compare_texts(Comparison comparison, std::string_view l, std::string_view r) {
+  switch (comparison) {
+    case Comparison::Equal:
+      return text_equal(l, r, settings().exact);
+    case Comparison::ExactEqual:
+      return l == r;
+    case Comparison::NotEqual:
+      return !text_equal(l, r, settings().exact);
+    default:
+      return ordered(comparison, text_order(l, r));
+  }
+}
+
+bool compare_numbers(Comparison comparison, double l, double r) {
+  return compare_simple(comparison, l, r);
+}
+
+bool compare_dates(Comparison comparison, Date l, Date r) {
+  return compare_simple(comparison, l, r);
+}
+
+bool compare_logicals(Comparison comparison, bool l, bool r) {
+  return compare_simple(comparison, l, r);
+}
 
 bool begins_with_equal(const Value& a, const Value& b) {
   if (a.type() != b.type()) {
@@ -78,17 +145,13 @@ int compare(const Value& a, const Value& b) {
   if (a.type() != b.type()) type_error(1073, "<");
   switch (a.type()) {
     case Type::Number:
-      return a.number() < b.number() ? -1 : a.number() > b.number() ? 1 : 0;
+      return order(a.number(), b.number());
     case Type::Date:
-      return a.date() < b.date() ? -1 : a.date() > b.date() ? 1 : 0;
+      return order(a.date(), b.date());
     case Type::Logical:
-      return static_cast<int>(a.logical()) - static_cast<int>(b.logical());
-    case Type::Text: {
-      std::string_view l = a.text(), r = b.text();
-      if (!settings().exact && r.size() < l.size()) l = l.substr(0, r.size());
-      int c = l.compare(r);
-      return c < 0 ? -1 : c > 0 ? 1 : 0;
-    }
+      return order(a.logical(), b.logical());
+    case Type::Text:
+      return text_order(a.text(), b.text());
     default:
       type_error(1073, "<");
   }
@@ -779,6 +842,103 @@ void bind_slots(const Node& n, ScanCondition::Binding& b) {
   for (const NodePtr& k : n.kids) bind_slots(*k, b);
 }
 
+std::optional<Comparison> comparison_of(BinOp op) {
+  switch (op) {
+    case BinOp::Eq:
+      return Comparison::Equal;
+    case BinOp::ExactEq:
+      return Comparison::ExactEqual;
+    case BinOp::Ne:
+      return Comparison::NotEqual;
+    case BinOp::Lt:
+      return Comparison::Less;
+    case BinOp::Le:
+      return Comparison::LessEqual;
+    case BinOp::Gt:
+      return Comparison::Greater;
+    case BinOp::Ge:
+      return Comparison::GreaterEqual;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The field a name of the bound tree reads, -1 for any other node.
+int field_of(const Node& n, const ScanCondition::Binding& b) {
+  return n.kind == NodeKind::Name ? b.slots[static_cast<size_t>(n.slot)].field : -1;
+}
+
+// The value of a constant operand as the evaluator would read it now: a literal, a number literal
+// with a sign, or a name that is a variable and no field. False for anything else, and for a value
+// no field holds (nil, lists, blocks, objects).
+bool constant_of(const Node& n, const ScanCondition::Binding& b, Value& out) {
+  switch (n.kind) {
+    case NodeKind::Literal:
+      out = n.literal;
+      break;
+    case NodeKind::Unary: {
+      const Node& k = *n.kids[0];
+      if (n.name == "NOT" || k.kind != NodeKind::Literal || !k.literal.is_number()) return false;
+      out = n.name == "-" ? Value(-k.literal.number()) : k.literal;
+      break;
+    }
+    case NodeKind::Name: {
+      if (field_of(n, b) >= 0) return false;
+      std::string_view var = n.name;
+      if (var.rfind("M->", 0) == 0) var.remove_prefix(3);
+      const Value* p = find_var(var);
+      if (!p) return false;
+      out = *p;
+      break;
+    }
+    default:
+      return false;
+  }
+  return out.is_text() || out.is_number() || out.is_date() || out.is_logical();
+}
+
+// The tree as a test of fields alone, or nullopt.
+std::optional<FieldTest> field_test_of(const Node& n, const ScanCondition::Binding& b) {
+  FieldTest t;
+  switch (n.kind) {
+    case NodeKind::Name:
+      t.kind = FieldTest::Kind::Field;
+      t.field = field_of(n, b);
+      if (t.field < 0) return std::nullopt;
+      return t;
+    case NodeKind::Unary: {
+      if (n.name != "NOT") return std::nullopt;
+      std::optional<FieldTest> part = field_test_of(*n.kids[0], b);
+      if (!part) return std::nullopt;
+      t.kind = FieldTest::Kind::Not;
+      t.parts.push_back(std::move(*part));
+      return t;
+    }
+    case NodeKind::Binary: {
+      if (n.ops[0] == BinOp::And || n.ops[0] == BinOp::Or) {
+        t.kind = n.ops[0] == BinOp::And ? FieldTest::Kind::And : FieldTest::Kind::Or;
+        for (const NodePtr& k : n.kids) {
+          std::optional<FieldTest> part = field_test_of(*k, b);
+          if (!part) return std::nullopt;
+          t.parts.push_back(std::move(*part));
+        }
+        return t;
+      }
+      std::optional<Comparison> comparison = n.ops.size() == 1 ? comparison_of(n.ops[0]) : std::nullopt;
+      if (!comparison) return std::nullopt;
+      t.comparison = *comparison;
+      const Node& l = *n.kids[0];
+      const Node& r = *n.kids[1];
+      if ((t.field = field_of(l, b)) >= 0 && constant_of(r, b, t.constant)) return t;
+      t.constant_first = true;
+      if ((t.field = field_of(r, b)) >= 0 && constant_of(l, b, t.constant)) return t;
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 Value compile_block(std::string_view text) {
@@ -793,6 +953,15 @@ ScanCondition::ScanCondition(const Value& block, ScanFields& fields) : block_(bl
   binding_->root = compiled->node;
   binding_->fields = &fields;
   bind_slots(*binding_->root, *binding_);
+}
+
+const FieldTest* ScanCondition::field_test() {
+  if (!field_test_made_ && binding_) {
+    if (std::optional<FieldTest> t = field_test_of(*binding_->root, *binding_))
+      field_test_ = std::make_unique<FieldTest>(std::move(*t));
+  }
+  field_test_made_ = true;
+  return field_test_.get();
 }
 
 ScanCondition::~ScanCondition() = default;

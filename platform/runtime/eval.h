@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/value.h"
 
@@ -43,6 +44,25 @@ class ScanFields {
   virtual bool text_bytes(int field, std::string_view& out) = 0;
 };
 
+// The comparison operators of conditions: "=", "==", "!=" (also "#" and "<>"), "<", "<=", ">",
+// ">=".
+enum class Comparison { Equal, ExactEqual, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+// A condition that reads nothing but fields of the scan's area, each compared with a constant
+// (a literal, a negated number literal, or a variable's value as the scan begins), or a logical
+// field on its own, joined by .AND., .OR. and .NOT. Such a condition runs no code and raises
+// nothing once its types agree, so a scan may test it on the records' stored bytes: it gives
+// there what the evaluator gives on the fields' values.
+struct FieldTest {
+  enum class Kind { Compare, Field, And, Or, Not };
+  Kind kind = Kind::Compare;
+  int field = -1;                            // Compare, Field: the field of the scan's area
+  Comparison comparison = Comparison::Equal;  // Compare
+  Value constant;                            // Compare: never nil
+  bool constant_first = false;               // Compare: the constant is the left operand
+  std::vector<FieldTest> parts;              // And, Or: the operands in order; Not: the one
+};
+
 // A condition block bound for one scan, so that each record costs little more than the reads
 // and compares the condition asks for: its names that are fields of the scan's area bound to
 // those fields, its called routines to their entries, and a text field compared with a literal
@@ -57,13 +77,25 @@ class ScanCondition {
   ScanCondition& operator=(const ScanCondition&) = delete;
   // The condition's value on the record under test.
   Value evaluate();
+  // The condition as a test of fields alone, its variables read at the first call; null when it
+  // reads or calls anything else (it is then evaluated).
+  const FieldTest* field_test();
 
   struct Binding;
 
  private:
   Value block_;
   std::unique_ptr<Binding> binding_;  // null when the block is not a compiled text
+  std::unique_ptr<FieldTest> field_test_;
+  bool field_test_made_ = false;
 };
+
+// What `comparison` gives between two texts, two numbers, two dates or two logicals, as the
+// evaluator applies it to two values of that type ("=" on texts follows the exact setting).
+bool compare_texts(Comparison comparison, std::string_view l, std::string_view r);
+bool compare_numbers(Comparison comparison, double l, double r);
+bool compare_dates(Comparison comparison, Date l, Date r);
+bool compare_logicals(Comparison comparison, bool l, bool r);
 
 // The run-time's comparisons, shared by the evaluator and by code that compares like it.
 // "=": a text begins with the other while exact comparison is off (trimmed equality while it is
