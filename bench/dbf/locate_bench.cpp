@@ -3,17 +3,18 @@
 // read of the same file's bytes in 1 MiB chunks. Each run reports the ratio of the two times as
 // the counter "ratio". The warm figures open the table once and repeat the locate (target: at
 // most 1.5; the evaluated one also against reads of 128 KiB, a common tool's read size: at most
-// 1.3); the cold one opens the table afresh for every locate and sets open plus first locate
-// against open plus read (target: at most 2), in this process and in a fresh process each time.
-// The peak resident memory of a fresh process that opens the table and locates is "scan_rss_mb",
-// against "idle_rss_mb" for one that only opens it (target: under 64 MB). The table lives in /tmp
-// and is removed at the end.
+// 1.3; conditions bound to fields, the medians of 9 alternated runs: at most 1.15); the cold one
+// opens the table afresh for every locate and sets open plus first locate against open plus read
+// (target: at most 2), in this process and in a fresh process each time. The peak resident memory
+// of a fresh process that opens the table and locates is "scan_rss_mb", against "idle_rss_mb" for
+// one that only opens it (target: under 64 MB). The table lives in /tmp and is removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -88,6 +89,44 @@ void BM_LocateBlockVsRead(benchmark::State& state) {
 // compared with the run-time's begins-with "=".
 void BM_LocateEvaluatedVsRead(benchmark::State& state) {
   run(state, rt::compile_block("F_NAME = '" + kTarget + "'"), size_t(state.range(0)) << 10);
+}
+
+// Conditions bound to fields, each matching only the last record: a text field, a number field,
+// a logical field with a number, and an .OR. of a text and a number.
+const char* const kBoundConditions[] = {
+    "F_NAME = 'TARGET WORKER'",
+    "F_CODE = 1000000",
+    "F_CHECK1 .AND. F_CODE >= 1000000",
+    "F_NAME = 'TARGET' .OR. F_GROUP > 100",
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The warm locate with a condition bound to fields (the argument picks it from kBoundConditions)
+// against the raw read in 1 MiB chunks, alternated; "ratio" is the median locate over the median
+// read (target: at most 1.15).
+void BM_LocateBoundVsRead(benchmark::State& state) {
+  const char* text = kBoundConditions[state.range(0)];
+  state.SetLabel(text);
+  const rt::Value condition = rt::compile_block(text);
+  dbf::close_all();
+  if (!dbf::use(table_path())) {
+    state.SkipWithError("the table does not open");
+    return;
+  }
+  read_whole_file(table_path());
+  std::vector<double> reads, locates;
+  for (auto _ : state) {
+    reads.push_back(read_whole_file(table_path()));
+    locates.push_back(timed_locate(condition, state));
+  }
+  state.counters["ratio"] = median(locates) / median(reads);
+  state.counters["read_ms"] = 1000 * median(reads);
+  state.counters["locate_ms"] = 1000 * median(locates);
+  dbf::close_all();
 }
 
 // Open plus the first locate, the table opened afresh each time, against open plus read.
@@ -173,6 +212,7 @@ void BM_FreshProcessScan(benchmark::State& state) {
 BENCHMARK(BM_LocateBlockVsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The argument is the raw read's chunk in KiB.
 BENCHMARK(BM_LocateEvaluatedVsRead)->Arg(1024)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LocateBoundVsRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_ColdLocateVsOpenRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FreshProcessScan)->Unit(benchmark::kMillisecond)->Iterations(5);
 

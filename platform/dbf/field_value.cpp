@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/runtime/dates.h"
-#include "platform/runtime/text.h"
 
 namespace dbf {
 
@@ -31,8 +30,10 @@ bool whole_number(std::string_view s, double& out) {
 }  // namespace
 
 double decode_number(std::string_view s) {
-  s = rt::trim_view(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  if (s.empty()) return 0;  // blank
+  if (s.front() == '+') s.remove_prefix(1);
   double n = 0;
   if (whole_number(s, n)) return n;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), n);

@@ -1,9 +1,12 @@
 #include "platform/dbf/record_test.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "platform/dbf/field_value.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/settings.h"
 
 namespace dbf {
 
@@ -26,12 +29,43 @@ bool same_type(char type, const rt::Value& v) {
   }
 }
 
+// out[i] := `C` between v[i] and the constant `k`, in the condition's order.
+template <rt::Comparison C, typename T>
+void compare_values_as(bool constant_first, const T& k, const T* v, size_t n, uint8_t* out) {
+  if (constant_first)
+    for (size_t i = 0; i < n; ++i) out[i] = rt::compare_values(C, k, v[i]);
+  else
+    for (size_t i = 0; i < n; ++i) out[i] = rt::compare_values(C, v[i], k);
+}
+
+template <typename T>
+void compare_values_run(rt::Comparison c, bool constant_first, const T& k, const T* v, size_t n,
+                        uint8_t* out) {
+  using rt::Comparison;
+  switch (c) {
+    case Comparison::Equal:
+    case Comparison::ExactEqual:
+      return compare_values_as<Comparison::Equal>(constant_first, k, v, n, out);
+    case Comparison::NotEqual:
+      return compare_values_as<Comparison::NotEqual>(constant_first, k, v, n, out);
+    case Comparison::Less:
+      return compare_values_as<Comparison::Less>(constant_first, k, v, n, out);
+    case Comparison::LessEqual:
+      return compare_values_as<Comparison::LessEqual>(constant_first, k, v, n, out);
+    case Comparison::Greater:
+      return compare_values_as<Comparison::Greater>(constant_first, k, v, n, out);
+    case Comparison::GreaterEqual:
+      return compare_values_as<Comparison::GreaterEqual>(constant_first, k, v, n, out);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<RecordTest> RecordTest::of(const rt::FieldTest& test,
                                            const std::vector<FieldDef>& fields) {
   std::unique_ptr<RecordTest> t(new RecordTest);
   if (!t->add(test, fields)) return nullptr;
+  t->exact_ = rt::settings().exact;
   return t;
 }
 
@@ -75,48 +109,103 @@ bool RecordTest::add(const rt::FieldTest& test, const std::vector<FieldDef>& fie
   return true;
 }
 
-bool RecordTest::passes(size_t step, const char* record) const {
+size_t RecordTest::first_passing(const char* first, size_t count, ptrdiff_t stride) const {
+  uint8_t passed[kRun];
+  for (size_t done = 0; done < count; done += kRun) {
+    const size_t n = std::min(kRun, count - done);
+    test_run(0, first + static_cast<ptrdiff_t>(done) * stride, n, stride, passed);
+    for (size_t i = 0; i < n; ++i)
+      if (passed[i]) return done + i;
+  }
+  return count;
+}
+
+void RecordTest::test_run(size_t step, const char* first, size_t n, ptrdiff_t stride,
+                          uint8_t* out) const {
   const Step& s = steps_[step];
   switch (s.kind) {
     case rt::FieldTest::Kind::Compare:
-      return compare(s, record);
+      compare_run(s, first, n, stride, out);
+      return;
     case rt::FieldTest::Kind::Field:
-      return decode_logical(record[s.offset]);
+      for (size_t i = 0; i < n; ++i, first += stride) out[i] = decode_logical(first[s.offset]);
+      return;
     case rt::FieldTest::Kind::Not:
-      return !passes(step + 1, record);
+      test_run(step + 1, first, n, stride, out);
+      for (size_t i = 0; i < n; ++i) out[i] = !out[i];
+      return;
     case rt::FieldTest::Kind::And:
     case rt::FieldTest::Kind::Or: {
-      // The first operand that decides ends the chain, as in the evaluator.
-      const bool is_and = s.kind == rt::FieldTest::Kind::And;
-      for (size_t part = step + 1; part < s.end; part = steps_[part].end)
-        if (passes(part, record) != is_and) return !is_and;
-      return is_and;
+      // Every operand is tested: none has an effect, so which one decides first is no matter.
+      test_run(step + 1, first, n, stride, out);
+      uint8_t part_out[kRun];
+      for (size_t part = steps_[step + 1].end; part < s.end; part = steps_[part].end) {
+        test_run(part, first, n, stride, part_out);
+        if (s.kind == rt::FieldTest::Kind::And)
+          for (size_t i = 0; i < n; ++i) out[i] &= part_out[i];
+        else
+          for (size_t i = 0; i < n; ++i) out[i] |= part_out[i];
+      }
+      return;
     }
   }
-  return false;
 }
 
-bool RecordTest::compare(const Step& s, const char* record) const {
-  const std::string_view bytes(record + s.offset, s.length);
+void RecordTest::compare_run(const Step& s, const char* first, size_t n, ptrdiff_t stride,
+                             uint8_t* out) const {
+  if (s.type == 'C') {
+    const std::string_view key = s.text;
+    const char* at = first + s.offset;
+    const bool equal = s.comparison == rt::Comparison::Equal;
+    if ((equal || s.comparison == rt::Comparison::NotEqual) && !exact_ && !s.constant_first) {
+      // "=" while exact comparison is off: the field begins with the text.
+      if (key.empty() || key.size() > s.length) {
+        std::memset(out, key.empty() == equal, n);
+        return;
+      }
+      for (size_t i = 0; i < n; ++i, at += stride)
+        out[i] = (at[0] == key[0] && std::memcmp(at, key.data(), key.size()) == 0) == equal;
+      return;
+    }
+    if (s.comparison == rt::Comparison::ExactEqual) {
+      // "==": the field's bytes are the text.
+      if (key.size() != s.length) {
+        std::memset(out, 0, n);
+        return;
+      }
+      for (size_t i = 0; i < n; ++i, at += stride)
+        out[i] = at[0] == key[0] && std::memcmp(at, key.data(), key.size()) == 0;
+      return;
+    }
+  }
+  const char* at = first + s.offset;
+  const size_t width = s.length;
   switch (s.type) {
     case 'C':
-      return s.constant_first ? rt::compare_texts(s.comparison, s.text, bytes)
-                              : rt::compare_texts(s.comparison, bytes, s.text);
+      for (size_t i = 0; i < n; ++i, at += stride) {
+        const std::string_view field(at, width);
+        out[i] = s.constant_first ? rt::compare_texts(s.comparison, s.text, field, exact_)
+                                  : rt::compare_texts(s.comparison, field, s.text, exact_);
+      }
+      return;
     case 'N':
     case 'F': {
-      const double v = decode_number(bytes);
-      return s.constant_first ? rt::compare_numbers(s.comparison, s.number, v)
-                              : rt::compare_numbers(s.comparison, v, s.number);
+      double v[kRun];
+      for (size_t i = 0; i < n; ++i, at += stride) v[i] = decode_number({at, width});
+      compare_values_run(s.comparison, s.constant_first, s.number, v, n, out);
+      return;
     }
     case 'D': {
-      const rt::Date v = rt::stod(bytes);
-      return s.constant_first ? rt::compare_dates(s.comparison, s.date, v)
-                              : rt::compare_dates(s.comparison, v, s.date);
+      rt::Date v[kRun];
+      for (size_t i = 0; i < n; ++i, at += stride) v[i] = rt::stod({at, width});
+      compare_values_run(s.comparison, s.constant_first, s.date, v, n, out);
+      return;
     }
     default: {
-      const bool v = decode_logical(record[s.offset]);
-      return s.constant_first ? rt::compare_logicals(s.comparison, s.logical, v)
-                              : rt::compare_logicals(s.comparison, v, s.logical);
+      bool v[kRun];
+      for (size_t i = 0; i < n; ++i, at += stride) v[i] = decode_logical(*at);
+      compare_values_run(s.comparison, s.constant_first, s.logical, v, n, out);
+      return;
     }
   }
 }

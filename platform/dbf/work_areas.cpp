@@ -100,23 +100,28 @@ class AreaFields : public rt::ScanFields {
   Table* table_;
 };
 
-// A scan's filter or condition bound to the area's fields; none for a nil block. Given the scanned
-// `table`, `on_bytes` tests its records' stored bytes where the condition is bound to fields
-// alone.
+// A scan's filter or condition bound to the area's fields; none for a nil block.
 struct ScanTest {
-  ScanTest(const rt::Value& block, AreaFields& fields, const Table* table = nullptr) {
-    if (block.is_nil()) return;
-    bound.emplace(block, fields);
-    const rt::FieldTest* t = bound->field_test();
-    if (t && table) on_bytes = RecordTest::of(*t, table->fields());
+  ScanTest(const rt::Value& block, AreaFields& fields) {
+    if (!block.is_nil()) bound.emplace(block, fields);
   }
   bool passes() { return !bound || bound->evaluate().is_true(); }
-  // Whether the scan may test the records' bytes: no block, or one bound to fields alone.
-  bool by_bytes() const { return !bound || on_bytes; }
-  bool passes_bytes(const char* record) const { return !on_bytes || on_bytes->passes(record); }
   std::optional<rt::ScanCondition> bound;
-  std::unique_ptr<RecordTest> on_bytes;
 };
+
+// The test of a scan's filter and condition on the records' bytes: null unless each is none or
+// bound to fields alone (and their types agree), as the filter and then the condition.
+std::unique_ptr<RecordTest> bytes_test(ScanTest& filter, ScanTest& condition, const Table& t) {
+  rt::FieldTest both;
+  both.kind = rt::FieldTest::Kind::And;
+  for (ScanTest* s : {&filter, &condition}) {
+    if (!s->bound) continue;
+    const rt::FieldTest* part = s->bound->field_test();
+    if (!part) return nullptr;
+    both.parts.push_back(*part);
+  }
+  return RecordTest::of(both.parts.size() == 1 ? both.parts[0] : both, t.fields());
+}
 
 // Puts the area on record `r` and tells whether it passes `filter` and `condition`. The blocks
 // read the record's fields by name, so the area is made current.
@@ -168,13 +173,14 @@ int scan_evaluated(int n, Area& a, int from, int step, ScanTest& filter, ScanTes
   return 0;
 }
 
-// As scan_evaluated(), for a filter and a condition that test the records' bytes: each window of
-// records read ahead is tested where it lies. No code runs, so the area stays current and on
-// its place until the scan ends. A record the file no longer holds is tested as the blocks test
-// it (its fields read blank).
-int scan_bytes(int n, Area& a, int from, int step, ScanTest& filter, ScanTest& condition) {
+// As scan_evaluated(), for a filter and a condition tested on the records' bytes by `on_bytes`:
+// each window of records read ahead is tested where it lies. No code runs, so the area stays
+// current and on its place until the scan ends. A record the file no longer holds is tested as
+// the blocks test it (its fields read blank).
+int scan_bytes(int n, Area& a, int from, int step, const RecordTest& on_bytes, ScanTest& filter,
+               ScanTest& condition) {
   Table& t = *a.table;
-  const size_t size = t.record_size();
+  const ptrdiff_t stride = step * static_cast<ptrdiff_t>(t.record_size());
   for (int r = from; r >= 1; r += step) {
     if (past_the_end(t, r)) break;
     uint32_t first = 0, records = 0;
@@ -185,12 +191,11 @@ int scan_bytes(int n, Area& a, int from, int step, ScanTest& filter, ScanTest& c
     }
     // The window's records from r on, in the scan's direction.
     const int last = step > 0 ? static_cast<int>(first + records - 1) : static_cast<int>(first);
-    const ptrdiff_t stride = step * static_cast<ptrdiff_t>(size);
-    for (const char* rec = window + size_t(r - static_cast<int>(first)) * size;; r += step) {
-      if (filter.passes_bytes(rec) && condition.passes_bytes(rec)) return r;
-      if (r == last) break;
-      rec += stride;
-    }
+    const size_t count = static_cast<size_t>((last - r) * step + 1);
+    const char* rec = window + static_cast<size_t>(r - static_cast<int>(first)) * t.record_size();
+    const size_t i = on_bytes.first_passing(rec, count, stride);
+    if (i < count) return r + static_cast<int>(i) * step;
+    r = last;
   }
   return 0;
 }
@@ -225,11 +230,11 @@ int scan(int n, Area& a, int from, int step, const rt::Value& condition, bool in
   const rt::Value filter = a.filter;
   const rt::Value held = condition;
   AreaFields fields(n, a);
-  ScanTest filter_test(filter, fields, a.table.get()), condition_test(held, fields, a.table.get());
+  ScanTest filter_test(filter, fields), condition_test(held, fields);
+  const std::unique_ptr<RecordTest> on_bytes = bytes_test(filter_test, condition_test, *a.table);
   a.table->record_count();
-  const int r = filter_test.by_bytes() && condition_test.by_bytes()
-                    ? scan_bytes(n, a, from, step, filter_test, condition_test)
-                    : scan_evaluated(n, a, from, step, filter_test, condition_test);
+  const int r = on_bytes ? scan_bytes(n, a, from, step, *on_bytes, filter_test, condition_test)
+                         : scan_evaluated(n, a, from, step, filter_test, condition_test);
   place.keep();
   if (r != 0) {
     a.recno = r;

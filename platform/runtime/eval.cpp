@@ -27,85 +27,11 @@ namespace {
   fail(kErrArg, sub_code, "Argument error", std::string(op));
 }
 
-std::string_view rtrim_view(std::string_view s) {
-  size_t end = s.size();
-  while (end > 0 && s[end - 1] == ' ') --end;
-  return s.substr(0, end);
-}
-
-bool text_equal(std::string_view a, std::string_view b, bool exact) {
-  if (exact) return rtrim_view(a) == rtrim_view(b);
-  if (b.empty()) return true;
-  return a.size() >= b.size() && a.substr(0, b.size()) == b;
-}
-
-// The order of two values for "<" and its kin: -1, 0 or 1 (0 also for numbers neither below nor
-// above each other).
-template <typename T>
-int order(const T& l, const T& r) {
-  return l < r ? -1 : r < l ? 1 : 0;
-}
-
-// Texts are ordered on the right one's length while exact comparison is off.
-int text_order(std::string_view l, std::string_view r) {
-  if (!settings().exact && r.size() < l.size()) l = l.substr(0, r.size());
-  return order(l.compare(r), 0);
-}
-
-bool ordered(Comparison comparison, int o) {
-  switch (comparison) {
-    case Comparison::Less:
-      return o < 0;
-    case Comparison::LessEqual:
-      return o <= 0;
-    case Comparison::Greater:
-      return o > 0;
-    case Comparison::GreaterEqual:
-      return o >= 0;
-    default:
-      return false;
-  }
-}
-
-// Numbers, dates and logicals: "=" and "==" are simply equal.
-template <typename T>
-bool compare_simple(Comparison comparison, const T& l, const T& r) {
-  switch (comparison) {
-    case Comparison::Equal:
-    case Comparison::ExactEqual:
-      return l == r;
-    case Comparison::NotEqual:
-      return !(l == r);
-    default:
-      return ordered(comparison, order(l, r));
-  }
-}
-
 }  // namespace
 
-bool compare_texts(Comparison comparison, std::string_view l, std::string_view r) {
-  switch (comparison) {
-    case Comparison::Equal:
-      return text_equal(l, r, settings().exact);
-    case Comparison::ExactEqual:
-      return l == r;
-    case Comparison::NotEqual:
-      return !text_equal(l, r, settings().exact);
-    default:
-      return ordered(comparison, text_order(l, r));
-  }
-}
-
-bool compare_numbers(Comparison comparison, double l, double r) {
-  return compare_simple(comparison, l, r);
-}
-
-bool compare_dates(Comparison comparison, Date l, Date r) {
-  return compare_simple(comparison, l, r);
-}
-
-bool compare_logicals(Comparison comparison, bool l, bool r) {
-  return compare_simple(comparison, l, r);
+int text_order(std::string_view l, std::string_view r, bool exact) {
+  if (!exact && r.size() < l.size()) l = l.substr(0, r.size());
+  return order(l.compare(r), 0);
 }
 
 bool begins_with_equal(const Value& a, const Value& b) {
@@ -151,7 +77,7 @@ int compare(const Value& a, const Value& b) {
     case Type::Logical:
       return order(a.logical(), b.logical());
     case Type::Text:
-      return text_order(a.text(), b.text());
+      return text_order(a.text(), b.text(), settings().exact);
     default:
       type_error(1073, "<");
   }

@@ -90,12 +90,70 @@ class ScanCondition {
   bool field_test_made_ = false;
 };
 
-// What `comparison` gives between two texts, two numbers, two dates or two logicals, as the
-// evaluator applies it to two values of that type ("=" on texts follows the exact setting).
-bool compare_texts(Comparison comparison, std::string_view l, std::string_view r);
-bool compare_numbers(Comparison comparison, double l, double r);
-bool compare_dates(Comparison comparison, Date l, Date r);
-bool compare_logicals(Comparison comparison, bool l, bool r);
+// The comparisons as the evaluator applies them to two values of one type, for code that compares
+// like it. `exact` is the exact comparison setting.
+//
+// "=" between texts: `l` begins with `r` while exact comparison is off (every text begins with
+// the empty one); while it is on, the two are equal but for trailing blanks.
+inline bool text_equal(std::string_view l, std::string_view r, bool exact) {
+  if (exact) {
+    while (!l.empty() && l.back() == ' ') l.remove_suffix(1);
+    while (!r.empty() && r.back() == ' ') r.remove_suffix(1);
+    return l == r;
+  }
+  return r.empty() || (l.size() >= r.size() && l.substr(0, r.size()) == r);
+}
+
+// The order of two values for "<" and its kin: -1, 0 or 1 (0 also for numbers neither below nor
+// above each other). Texts are ordered on the right one's length while exact comparison is off.
+template <typename T>
+int order(const T& l, const T& r) {
+  return l < r ? -1 : r < l ? 1 : 0;
+}
+int text_order(std::string_view l, std::string_view r, bool exact);
+
+inline bool ordered(Comparison comparison, int order) {
+  switch (comparison) {
+    case Comparison::Less:
+      return order < 0;
+    case Comparison::LessEqual:
+      return order <= 0;
+    case Comparison::Greater:
+      return order > 0;
+    case Comparison::GreaterEqual:
+      return order >= 0;
+    default:
+      return false;
+  }
+}
+
+inline bool compare_texts(Comparison comparison, std::string_view l, std::string_view r,
+                          bool exact) {
+  switch (comparison) {
+    case Comparison::Equal:
+      return text_equal(l, r, exact);
+    case Comparison::ExactEqual:
+      return l == r;
+    case Comparison::NotEqual:
+      return !text_equal(l, r, exact);
+    default:
+      return ordered(comparison, text_order(l, r, exact));
+  }
+}
+
+// Numbers, dates and logicals, where "=" and "==" are simply equal.
+template <typename T>
+bool compare_values(Comparison comparison, const T& l, const T& r) {
+  switch (comparison) {
+    case Comparison::Equal:
+    case Comparison::ExactEqual:
+      return l == r;
+    case Comparison::NotEqual:
+      return !(l == r);
+    default:
+      return ordered(comparison, order(l, r));
+  }
+}
 
 // The run-time's comparisons, shared by the evaluator and by code that compares like it.
 // "=": a text begins with the other while exact comparison is off (trimmed equality while it is

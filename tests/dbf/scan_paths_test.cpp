@@ -135,6 +135,52 @@ bool on_bytes(const std::string& text) {
   return t && dbf::RecordTest::of(*t, dbf::table()->fields()) != nullptr;
 }
 
+// Field names of a list of fields, for binding a condition without a table.
+class ListFields : public rt::ScanFields {
+ public:
+  explicit ListFields(const std::vector<dbf::FieldDef>& fields) : fields_(fields) {}
+  int field(std::string_view name) override {
+    for (size_t i = 0; i < fields_.size(); ++i)
+      if (fields_[i].name == name) return static_cast<int>(i);
+    return -1;
+  }
+  bool current() override { return true; }
+  rt::Value read(int) override { return {}; }
+  bool text_bytes(int, std::string_view&) override { return false; }
+
+ private:
+  const std::vector<dbf::FieldDef>& fields_;
+};
+
+// The records are tested a run at a time: whichever record of a stretch alone passes, and in
+// either direction, it is the one found, also where the operand that lets it pass is not the
+// first one tested.
+TEST(RecordTestRuns, TheOnlyPassingRecordIsFoundWhereverItLies) {
+  const std::vector<dbf::FieldDef> fields = {{"F_NAME", 'C', 4, 0, 1}, {"F_CODE", 'N', 5, 0, 5}};
+  constexpr size_t kSize = 10, kCount = 3 * dbf::RecordTest::kRun + 5;
+  for (const char* text : {"F_CODE > 1000", "F_NAME = 'Y' .OR. F_CODE > 1000",
+                           "F_NAME = 'X' .AND. F_CODE > 1000", ".NOT. F_CODE <= 1000",
+                           "F_NAME = 'Z' .OR. .NOT. (F_NAME = 'X' .AND. F_CODE < 1000)"}) {
+    SCOPED_TRACE(text);
+    ListFields names(fields);
+    rt::ScanCondition c(rt::compile_block(text), names);
+    ASSERT_NE(c.field_test(), nullptr);
+    const std::unique_ptr<dbf::RecordTest> t = dbf::RecordTest::of(*c.field_test(), fields);
+    ASSERT_NE(t, nullptr);
+    std::string records;
+    for (size_t i = 0; i < kCount; ++i) records += " X       1";
+    EXPECT_EQ(t->first_passing(records.data(), kCount, kSize), kCount);
+    for (size_t k = 0; k < kCount; ++k) {
+      std::string with_k = records;
+      with_k.replace(k * kSize + 5, 5, " 2000");
+      EXPECT_EQ(t->first_passing(with_k.data(), kCount, kSize), k) << "forwards, " << k;
+      const char* last = with_k.data() + (kCount - 1) * kSize;
+      EXPECT_EQ(t->first_passing(last, kCount, -static_cast<ptrdiff_t>(kSize)), kCount - 1 - k)
+          << "backwards, " << k;
+    }
+  }
+}
+
 class ScanPathsTest : public TableTest {
  protected:
   void SetUp() override {
