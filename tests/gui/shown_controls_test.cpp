@@ -12,17 +12,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleOptionButton>
 #include <QTableView>
 #include <QToolButton>
 #include <string>
 #include <vector>
 
-#include "platform/gui/button_face.h"
 #include "platform/runtime/dates.h"
+#include "tests/gui/button_face_check.h"
 #include "tests/gui/kit_fixture.h"
 
 namespace gui_test {
@@ -285,8 +283,8 @@ TEST_F(MessageBoxLook, ArabicBoxesReadFromTheRightAndHoldTheirTitle) {
 
 // Every button of a box holds its icon and its caption side by side inside its rectangle, a margin
 // clear of its edges, the icon at the caption's right (the captions are Arabic, in an Arabic box
-// and in a Latin one alike), and the caption as the system gives it, with no mnemonic. What is
-// drawn dark on the button (the caption's letters, the icon's outline) lies within the two.
+// and in a Latin one alike), and the caption as the system gives it, with no mnemonic
+// (button_face_check.h).
 TEST_F(MessageBoxLook, ButtonsHoldIconAndCaptionRightToLeftWithoutMnemonic) {
   struct ButtonCase {
     QMessageBox::StandardButton button;
@@ -324,49 +322,7 @@ TEST_F(MessageBoxLook, ButtonsHoldIconAndCaptionRightToLeftWithoutMnemonic) {
              [c](const QMessageBox& box) {
                SCOPED_TRACE(c.kind);
                EXPECT_EQ(box.buttons().size(), static_cast<qsizetype>(c.buttons.size()));
-               for (const ButtonCase& b : c.buttons) {
-                 auto* button = qobject_cast<QPushButton*>(box.button(b.button));
-                 ASSERT_NE(button, nullptr);
-                 const QString caption =
-                     QString::fromUtf8(reinterpret_cast<const char*>(b.caption));
-                 SCOPED_TRACE(caption.toStdString());
-                 EXPECT_EQ(button->text(), caption);  // no "&": no mnemonic underline
-                 ASSERT_FALSE(button->icon().isNull());
-                 const gui::detail::ButtonFace face = gui::detail::button_face(*button);
-                 const int margin = gui::detail::kButtonFaceMargin;
-                 const QRect inside = button->rect().adjusted(margin, 0, -margin, 0);
-                 EXPECT_TRUE(inside.contains(face.caption)) << "caption off the margin";
-                 EXPECT_TRUE(inside.contains(face.icon)) << "icon off the margin";
-                 EXPECT_GE(face.caption.width(), button->fontMetrics().horizontalAdvance(caption));
-                 EXPECT_GE(face.icon.left(), face.caption.right());  // the icon at the right
-                 // The button as drawn.
-                 const QImage picture = button->grab().toImage();
-                 const qreal scale = picture.devicePixelRatio();
-                 const QRect caption_drawn = face.caption.adjusted(-1, -1, 1, 1);
-                 const QRect icon_drawn = face.icon.adjusted(-1, -1, 1, 1);
-                 constexpr int kDark = 96;
-                 // The bevel's own frame aside.
-                 QStyleOptionButton option;
-                 option.initFrom(button);
-                 const QRect within_bevel = button->style()->subElementRect(
-                     QStyle::SE_PushButtonContents, &option, button);
-                 int dark_in_caption = 0;
-                 int dark_elsewhere = 0;
-                 for (int y = 0; y < picture.height(); ++y) {
-                   for (int x = 0; x < picture.width(); ++x) {
-                     const QRgb pixel = picture.pixel(x, y);
-                     const QPoint at(static_cast<int>(x / scale), static_cast<int>(y / scale));
-                     if (!within_bevel.contains(at) || qGray(pixel) >= kDark) continue;
-                     if (caption_drawn.contains(at)) {
-                       ++dark_in_caption;
-                     } else if (!icon_drawn.contains(at)) {
-                       ++dark_elsewhere;
-                     }
-                   }
-                 }
-                 EXPECT_GT(dark_in_caption, 0) << "no caption drawn";
-                 EXPECT_EQ(dark_elsewhere, 0) << "drawn outside the caption and the icon";
-               }
+               for (const ButtonCase& b : c.buttons) expect_button_face(box, b.button, b.caption);
              });
   }
   run_main(s);
