@@ -14,7 +14,8 @@
 // lock the record, mark it deleted, close. The first opens the file anew each time, with its use
 // lock and the check that the file still has its name, as the table engine does; the second keeps
 // its descriptor between a close and the next open, takes and lets go of its locks only, and
-// checks the name with one stat, the least a table engine could do for those steps.
+// checks the name with one stat, the least a table engine could do for those steps. The mailbox's
+// messages per second against the second's are the counter mailbox_to_kept (target: at least 0.8).
 //
 // With strace on the PATH, the system calls per message of both, end to end (the send and the poll
 // that takes it, with every open and close the mailbox makes), from two runs of this program under
@@ -381,6 +382,9 @@ void measure(benchmark::State& state, const std::string& folder, int n, bool bar
   if (!bare) return;
   state.counters["bare_ratio"] = floor / best[2];  // opens anew, as the table engine
   state.counters["kept_ratio"] = floor / best[3];  // keeps its descriptor
+  // The mailbox's messages per second against the receiver that keeps its descriptor, beside the
+  // floor's writer (target: at least 0.8; the table engine keeps its descriptors too).
+  state.counters["mailbox_to_kept"] = best[3] / best[1];
 }
 
 void BM_MessagesInMemory(benchmark::State& state) {

@@ -6,7 +6,8 @@
 // engine's end work is registered (not: the run-time's reset dropped it, so the next
 // dbf::install registers it again; install also puts the engine back into name resolution).
 //
-// The engine keeps no other static: tables, their locks and their headers belong to the areas.
+// It closes the descriptors kept between a close and the next open (kept_descriptors.h). The
+// engine keeps no other static: tables, their locks and their headers belong to the areas.
 #pragma once
 
 namespace dbf {

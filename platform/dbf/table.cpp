@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dbf/kept_descriptors.h"
 #include "platform/dbf/table_locks.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/error.h"
@@ -82,11 +83,9 @@ bool pwrite_all(int fd, std::string_view path, uint64_t offset, std::string_view
 }
 
 // Whether the file `fd` holds still has a name: a pack that renamed its packed file over this one
-// has taken its last name away. `size` receives the size of the file.
-bool still_named(int fd, uint64_t& size) {
-  struct stat st {};
+// has taken its last name away. `st` receives the file's status.
+bool still_named(int fd, struct stat& st) {
   if (::fstat(fd, &st) != 0) return false;
-  size = static_cast<uint64_t>(st.st_size);
   return st.st_nlink > 0;
 }
 
@@ -113,7 +112,38 @@ bool write_lock(int fd, std::string_view path, off_t start, off_t length,
 }  // namespace
 
 Table::~Table() {
-  if (fd_ >= 0) ::close(fd_);  // releases every lock of this open
+  if (fd_ < 0) return;
+  // A shared table's descriptor is kept for the next open of the file, its locks released as a
+  // close releases them. One opened before a fork() is its parent's too: closed as it was.
+  if (shared_ && named_ && generation_ == fork_generation())
+    keep_descriptor(host_, read_only_, fd_, dev_, ino_);
+  else
+    ::close(fd_);  // releases every lock of this open
+}
+
+bool Table::reopen_kept(std::string_view path, LockKind use, bool& sharing) {
+  KeptDescriptor kept = take_kept(host_, read_only_);
+  if (kept.fd < 0) return false;
+  fd_ = kept.fd;
+  dev_ = kept.dev;
+  ino_ = kept.ino;
+  named_ = true;
+  if (!try_lock(fd_, path, kUseLockOffset, 1, use)) {
+    sharing = true;  // the descriptor goes back to the kept ones with the table
+    return false;
+  }
+  // Taken while the use lock is held, as a fresh open checks the name: a pack renames its new
+  // file over the name only while it holds that file's use lock.
+  struct stat st {};
+  if (::stat(host_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) {
+    file_size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+  }
+  // Replaced or removed since: the kept file is not the table any more.
+  ::close(fd_);
+  fd_ = -1;
+  named_ = false;
+  return false;
 }
 
 std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailure& why,
@@ -125,14 +155,30 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
     os_code = kOsAccessDenied;
     return nullptr;
   }
-  std::string host = rt::host_path(path);
   std::unique_ptr<Table> t(new Table);
+  t->host_ = rt::host_path(path);
   t->path_ = std::string(path);
   t->shared_ = shared;
   t->read_only_ = read_only;
+  t->generation_ = fork_generation();
+  const std::string& host = t->host_;
   LockKind use = (shared || read_only) ? LockKind::Read : LockKind::Write;
-  for (int attempt = 0;; ++attempt) {
+  bool sharing = false;
+  // Exclusive use may pack or replace the file: no descriptor of it is kept past this open.
+  if (!shared) forget_kept(host);
+  const bool reused = shared && t->reopen_kept(path, use, sharing);
+  if (sharing) {
+    why = OpenFailure::Sharing;
+    os_code = rt::kOsSharing;
+    return nullptr;
+  }
+  for (int attempt = 0; !reused; ++attempt) {
     int fd = ::open(host.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && kept_count() > 0) {
+      close_kept();  // the kept descriptors give way to a table opened now
+      --attempt;
+      continue;
+    }
     if (fd < 0) {
       os_code = os_code_of(errno);
       why = os_code == rt::kOsNotFound ? OpenFailure::NotFound : OpenFailure::Other;
@@ -140,6 +186,7 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
     }
     if (t->fd_ >= 0) ::close(t->fd_);
     t->fd_ = fd;
+    t->named_ = false;
     if (!try_lock(fd, path, kUseLockOffset, 1, use)) {
       why = OpenFailure::Sharing;
       os_code = rt::kOsSharing;
@@ -147,7 +194,12 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
     }
     // The use lock holds only on a file the name still gives; a pack that renamed its new file
     // over this one meanwhile has left this one behind, without a name.
-    if (still_named(fd, t->file_size_) || attempt == kReopenTries) break;
+    struct stat st {};
+    t->named_ = still_named(fd, st);
+    t->file_size_ = static_cast<uint64_t>(st.st_size);
+    t->dev_ = st.st_dev;
+    t->ino_ = st.st_ino;
+    if (t->named_ || attempt == kReopenTries) break;
   }
   // The header and its field descriptors in one read, with the byte after them (which tells a
   // header length one byte short); only a header longer than the first read takes a second.
@@ -235,6 +287,7 @@ bool Table::create(std::string_view path, const std::vector<FieldDef>& fields, s
   rt::split_date(rt::today(), y, m, d);
   std::string bytes = build_header(defs, 0, y, m, d, language_driver);
   bytes += kEndOfFile;
+  forget_kept(rt::host_path(path));  // the new file takes the name
   if (!rt::write_file_atomic(path, bytes)) {
     if (reason) *reason = "the file cannot be written";
     return false;

@@ -32,8 +32,11 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "platform/dbf/field_value.h"
 #include "platform/dbf/table_header.h"
+#include "platform/dbf/table_locks.h"
 #include "platform/runtime/value.h"
 
 namespace dbf {
@@ -57,7 +60,10 @@ class Table {
   // for a table another opener holds against this use, 5 for a refused access, else the host's
   // errno). `reason`, when given, receives what is wrong with a corrupt table. A read-only open
   // takes a read lock on the use region whether shared or not (a read-only descriptor cannot hold
-  // a write lock), so it still keeps exclusive openers out and is kept out by them.
+  // a write lock), so it still keeps exclusive openers out and is kept out by them. A shared open
+  // takes the descriptor a close of the same file kept (kept_descriptors.h) when the path still
+  // names that file, and reads the header anew as any open does; a shared table's close releases
+  // its locks and keeps its descriptor.
   static std::unique_ptr<Table> open(std::string_view path, bool shared, OpenFailure& why,
                                      int& os_code, bool read_only = false,
                                      std::string* reason = nullptr);
@@ -150,6 +156,11 @@ class Table {
 
  private:
   Table() = default;
+  // Shared open: takes the descriptor kept from a close of this file (kept_descriptors.h) and its
+  // use lock, when the path still names that file. False when none is kept, when the path names
+  // another file or none (the kept descriptor is then closed) or, with `sharing` set, when the
+  // use lock is held against this use.
+  bool reopen_kept(std::string_view path, LockKind use, bool& sharing);
   int find_field(std::string_view name) const;
   // Learns the file's present size (another process may have appended or cut it).
   bool refresh_size();
@@ -191,7 +202,13 @@ class Table {
   int write_packed(const std::string& temp, uint32_t& live);
 
   std::string path_;
+  std::string host_;  // the path on this host
   int fd_ = -1;
+  // The file fd_ holds, and whether its name was seen to name it once the use lock was held.
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+  bool named_ = false;
+  uint32_t generation_ = 0;  // the fork generation of the open (kept_descriptors.h)
   bool shared_ = false;
   bool read_only_ = false;
   std::vector<FieldDef> fields_;

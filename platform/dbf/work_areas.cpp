@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/dbf/engine_errors.h"
+#include "platform/dbf/kept_descriptors.h"
 #include "platform/dbf/record_test.h"
 #include "platform/dbf/reset_for_tests.h"
 #include "platform/runtime/error.h"
@@ -701,11 +702,15 @@ void install() {
   rt::set_field_resolver(&resolver);
   if (end_work_added()) return;
   end_work_added() = true;
-  rt::add_end_work([] { close_all(); });
+  rt::add_end_work([] {
+    close_all();
+    close_kept();
+  });
 }
 
 void reset_for_tests() {
   work_areas() = Areas{};
+  close_kept();
   end_work_added() = false;
 }
 

@@ -2,6 +2,7 @@
 // it: each case below dirties one through the engine's own calls.
 #include "platform/dbf/reset_for_tests.h"
 
+#include "platform/dbf/kept_descriptors.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/reset_for_tests.h"
@@ -27,6 +28,13 @@ TEST_F(EngineResetTest, PutsEveryStaticOfTheEngineBack) {
          ASSERT_TRUE(dbf::use(workers));
        },
        [] { return !dbf::table(1) && !dbf::table(2) && dbf::area_of("afrad") == 0; }},
+      {"kept descriptors",
+       [&] {
+         ASSERT_TRUE(dbf::use(workers, {}, true));
+         dbf::close_area();
+         ASSERT_EQ(dbf::kept_count(), 1);
+       },
+       [] { return dbf::kept_count() == 0; }},
       {"current area", [] { dbf::select_area(7); }, [] { return dbf::current_area() == 1; }},
       {"network-error flag", [] { dbf::set_neterr(true); }, [] { return !dbf::neterr(); }},
       // The run-time's reset drops the engine's end work; after the engine's reset, installing the

@@ -1,0 +1,264 @@
+// The descriptor a close of a shared table keeps for the next open of the same file: the reopen
+// finds the file as a fresh open would (another process's replacement, removal, appends and
+// changes), the closed table's locks are gone for other processes at the close, the process keeps
+// few descriptors and none for a file it no longer names, and a fork shares no descriptor and
+// releases no lock of its parent.
+#include "platform/dbf/kept_descriptors.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/runtime/text.h"
+#include "tests/dbf/child_process.h"
+#include "tests/dbf/table_fixture.h"
+
+namespace dbf_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOk = 0;
+constexpr int kStepFailed = 1;
+
+class KeptDescriptorsTest : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    fresh_table();
+  }
+
+  // The workers' table with three records, written anew.
+  void fresh_table() {
+    file_ = make_workers();
+    ASSERT_TRUE(dbf::use(file_));
+    for (int i = 1; i <= 3; ++i) {
+      ASSERT_TRUE(dbf::append_blank());
+      dbf::put("F_CODE", i);
+      dbf::put("F_NAME", "worker " + std::to_string(i));
+    }
+    dbf::close_all();
+  }
+
+  // Opens the table shared in area 1, and closes it again: its descriptor is kept.
+  void open_and_close() {
+    dbf::select_area(1);
+    ASSERT_TRUE(dbf::use(file_, {}, true));
+    ASSERT_EQ(dbf::record_count(), 3);
+    dbf::close_area();
+  }
+
+  // The descriptors this process holds on files of the test's folder, removed ones included.
+  int descriptors_in_folder() const {
+    const std::string folder = fs::canonical(dir_).string() + "/";
+    int n = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const std::string target = fs::read_symlink(e.path(), ec).string();
+      if (!ec && target.rfind(folder, 0) == 0) ++n;
+    }
+    return n;
+  }
+
+  std::string file_;
+};
+
+std::string name_of(int recno) {
+  dbf::go(recno);
+  return rt::trim(dbf::get("F_NAME").text());
+}
+
+// A file another process replaced or removed between this process's close and its next open is
+// met as a fresh open meets it: the new file read from its header on, or the open error of a
+// missing file; the kept descriptor of the old file is closed either way.
+TEST_F(KeptDescriptorsTest, AFileReplacedOrRemovedMeanwhileIsOpenedAnew) {
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> change;  // run by another process
+    int count;                                       // records then seen, -1: the open fails
+    const char* first_field;                         // the header's first field then
+    const char* first;                               // record 1's name then
+  };
+  const Case cases[] = {
+      {"packed by another process",
+       [](const std::string& file) {
+         if (!dbf::use(file)) return false;
+         dbf::go(1);
+         dbf::delete_record();
+         dbf::pack();
+         dbf::close_all();
+         return true;
+       },
+       2, "F_CODE", "worker 2"},
+      {"a new table written over it",
+       [](const std::string& file) {
+         if (!dbf::Table::create(file, {{"F_NAME", 'C', 20, 0}, {"F_CODE", 'N', 10, 0}}) ||
+             !dbf::use(file))
+           return false;
+         dbf::append_record({{"F_NAME", rt::Value("newcomer")}});
+         dbf::close_all();
+         return true;
+       },
+       1, "F_NAME", "newcomer"},
+      {"removed", [](const std::string& file) { return fs::remove(file); }, -1, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_table();
+    open_and_close();
+    ASSERT_EQ(dbf::kept_count(), 1);
+    ChildProcess other([&](ChildProcess&) { return c.change(file_) ? kOk : kStepFailed; });
+    ASSERT_EQ(other.join(), kOk);
+    dbf::select_area(1);
+    if (c.count < 0) {
+      ErrorRecorder rec;
+      EXPECT_FALSE(dbf::use(file_, {}, true));
+      EXPECT_EQ(rec.last.gen_code, rt::kErrOpen);
+      EXPECT_EQ(rec.last.os_code, rt::kOsNotFound);
+      EXPECT_FALSE(fs::exists(file_));
+      EXPECT_EQ(descriptors_in_folder(), 0);  // the removed file's descriptor too
+      continue;
+    }
+    ASSERT_TRUE(dbf::use(file_, {}, true));
+    EXPECT_EQ(dbf::record_count(), c.count);
+    EXPECT_EQ(dbf::field_name(1), c.first_field) << "the header is the new file's";
+    EXPECT_EQ(name_of(1), c.first);
+    EXPECT_EQ(descriptors_in_folder(), 1);  // the old file's descriptor is closed
+    dbf::close_all();
+  }
+}
+
+// The reopen reads what another process appended and changed after the close: the header's count
+// and the first record, which an open takes in its first read, are read anew.
+TEST_F(KeptDescriptorsTest, AnotherProcessesAppendAndChangeShowAtTheReopen) {
+  open_and_close();
+  ChildProcess writer([&](ChildProcess&) {
+    if (!dbf::use(file_, {}, true) || !dbf::file_lock()) return kStepFailed;
+    dbf::go(1);
+    dbf::put("F_NAME", "renamed");
+    if (!dbf::append_record({{"F_CODE", rt::Value(4)}, {"F_NAME", rt::Value("from child")}}))
+      return kStepFailed;
+    dbf::commit();
+    dbf::close_all();
+    return kOk;
+  });
+  ASSERT_EQ(writer.join(), kOk);
+  dbf::select_area(1);
+  ASSERT_TRUE(dbf::use(file_, {}, true));
+  EXPECT_EQ(dbf::record_count(), 4);
+  EXPECT_EQ(rt::trim(dbf::get("F_NAME").text()), "renamed");  // the open's first record
+  EXPECT_EQ(name_of(4), "from child");
+  EXPECT_EQ(dbf::get("F_CODE").number(), 4);
+}
+
+// Every lock of a closed table is gone for another process the moment the close returns, the use
+// lock too (an exclusive open gets in); and while another process holds the table exclusively the
+// kept descriptor's reopen is refused as a fresh one is, and succeeds once it lets go.
+TEST_F(KeptDescriptorsTest, TheLocksOfAClosedTableAreGoneForOtherProcesses) {
+  struct Case {
+    const char* what;
+    std::function<bool()> take;  // in the closing process and then in the other one
+  };
+  const Case cases[] = {
+      {"file lock", [] { return dbf::file_lock(); }},
+      {"record lock", [] { return dbf::record_lock(2); }},
+      {"appended record's lock", [] { return dbf::record_lock(4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dbf::select_area(1);
+    ASSERT_TRUE(dbf::use(file_, {}, true));
+    if (dbf::record_count() < 4) {
+      ASSERT_TRUE(dbf::append_blank());  // record 4, locked
+    }
+    ASSERT_TRUE(c.take());
+    ChildProcess other([&](ChildProcess& self) {
+      if (!dbf::use(file_, {}, true)) return 10;
+      if (c.take()) return 11;  // held by the parent
+      self.tell();
+      if (!self.wait()) return 12;
+      if (!c.take()) return 13;  // the parent has closed
+      dbf::close_all();
+      if (!dbf::use(file_, {}, false)) return 14;  // no use lock is left either
+      self.tell();
+      if (!self.wait()) return 15;
+      dbf::close_all();
+      return kOk;
+    });
+    ASSERT_TRUE(other.wait());
+    dbf::close_area();
+    ASSERT_EQ(dbf::kept_count(), 1);
+    other.tell();
+    ASSERT_TRUE(other.wait());  // the other process holds the table exclusively
+    {
+      ErrorRecorder rec;
+      EXPECT_FALSE(dbf::use(file_, {}, true));
+      EXPECT_EQ(rec.last.os_code, rt::kOsSharing);
+    }
+    other.tell();
+    EXPECT_EQ(other.join(), kOk);
+    ASSERT_TRUE(dbf::use(file_, {}, true));
+    EXPECT_TRUE(c.take());
+    dbf::close_all();
+  }
+}
+
+// At most kMaxKept descriptors stay after closes of many tables; an exclusive open closes the one
+// kept for its file, and an exclusive table's close keeps none.
+TEST_F(KeptDescriptorsTest, FewDescriptorsAreKeptAndNoneForExclusiveUse) {
+  for (int i = 0; i < dbf::kMaxKept + 3; ++i) {
+    const std::string other = make_workers("t" + std::to_string(i) + ".dbf");
+    ASSERT_TRUE(dbf::use(other, {}, true));
+    dbf::close_area();
+  }
+  EXPECT_EQ(dbf::kept_count(), dbf::kMaxKept);
+  EXPECT_EQ(descriptors_in_folder(), dbf::kMaxKept);
+  dbf::close_kept();
+  open_and_close();
+  EXPECT_EQ(descriptors_in_folder(), 1);
+  ASSERT_TRUE(dbf::use(file_, {}, false));
+  EXPECT_EQ(descriptors_in_folder(), 1);  // the exclusive open's own
+  dbf::close_area();
+  EXPECT_EQ(descriptors_in_folder(), 0);
+  EXPECT_EQ(dbf::kept_count(), 0);
+}
+
+// A child made by fork() neither takes its parent's kept descriptor (a lock on it would be the
+// parent's lock as well) nor releases the locks of a table its parent has open when it closes its
+// copy of it.
+TEST_F(KeptDescriptorsTest, AForkSharesNoKeptDescriptorAndReleasesNoLockOfItsParent) {
+  open_and_close();
+  ChildProcess child([&](ChildProcess& self) {
+    if (dbf::kept_count() != 0) return 10;
+    if (!dbf::use(file_, {}, true) || !dbf::record_lock(2)) return 11;
+    self.tell();
+    self.wait();
+    return kOk;
+  });
+  ASSERT_TRUE(child.wait());
+  dbf::select_area(1);
+  ASSERT_TRUE(dbf::use(file_, {}, true));  // on the descriptor kept before the fork
+  EXPECT_FALSE(dbf::record_lock(2)) << "the child's lock is another opener's";
+  child.tell();
+  EXPECT_EQ(child.join(), kOk);
+
+  ASSERT_TRUE(dbf::record_lock(2));
+  ChildProcess closer([&](ChildProcess&) {
+    dbf::close_all();  // its copy of the parent's open table
+    return kOk;
+  });
+  ASSERT_EQ(closer.join(), kOk);
+  ChildProcess probe([&](ChildProcess&) {
+    dbf::close_all();
+    if (!dbf::use(file_, {}, true)) return 10;
+    return dbf::record_lock(2) ? 11 : kOk;  // still the parent's
+  });
+  EXPECT_EQ(probe.join(), kOk);
+  dbf::close_all();
+}
+
+}  // namespace
+}  // namespace dbf_test
