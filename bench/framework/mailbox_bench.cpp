@@ -17,6 +17,11 @@
 // checks the name with one stat, the least a table engine could do for those steps. The mailbox's
 // messages per second against the second's are the counter mailbox_to_kept (target: at least 0.8).
 //
+// Given `--across <writer folder> <reader folder>` first, two mounts of one shared folder (two
+// machines' mounts of a network filesystem; tools/gluster-volume makes such a pair on one machine),
+// BM_MessagesAcrossMounts times the floor and the mailbox with each writer on the first mount and
+// its reader on the second.
+//
 // With strace on the PATH, the system calls per message of both, end to end (the send and the poll
 // that takes it, with every open and close the mailbox makes), from two runs of this program under
 // `strace -f -c` that differ only in their number of messages, so that what the start costs
@@ -74,6 +79,7 @@ using dbf_test::ChildProcess;
 // long enough that a moment's stall elsewhere on the machine does not decide its figure.
 constexpr int kMessagesInMemory = 10000;
 constexpr int kMessagesOnDisk = 2000;
+constexpr int kMessagesAcross = 300;  // each open, lock and write a round trip to the servers
 constexpr int kRounds = 3;
 constexpr int kCountedShort = 500;  // the two lengths of the counted runs
 constexpr int kCountedLong = 1500;
@@ -293,8 +299,11 @@ void make_sender(const std::string& folder) {
 
 // One exchange of `n` messages in `folder`, made fresh; its seconds from the first message sent
 // to the last one read, or a negative number when the reader did not get every message in order.
-// With `after_writer` the reader starts only once every message is written.
-double exchange(Program program, const std::string& folder, int n, bool after_writer = false) {
+// With `after_writer` the reader starts only once every message is written. The reader works in
+// `reader_folder` when one is given: the same folder as another machine's mount of it names it.
+double exchange(Program program, const std::string& folder, int n, bool after_writer = false,
+                const std::string& reader_folder = {}) {
+  const std::string& seen = reader_folder.empty() ? folder : reader_folder;
   fs::remove(folder + "/QZ2.DBF");
   fs::remove(floor_path(folder));
   if (!workfolder::make_shared_tables(folder).ok()) return -1;
@@ -305,11 +314,11 @@ double exchange(Program program, const std::string& folder, int n, bool after_wr
     if (fd < 0 || ::pwrite(fd, &empty, sizeof empty, 0) != sizeof empty) return -1;
     ChildProcess reader([&](ChildProcess& self) {
       const int own =
-          program == Program::Floor ? ::open(floor_path(folder).c_str(), O_RDONLY | O_CLOEXEC) : -1;
+          program == Program::Floor ? ::open(floor_path(seen).c_str(), O_RDONLY | O_CLOEXEC) : -1;
       self.tell();
       if (after_writer && !self.wait()) return kReaderFailed;
       if (program == Program::Floor) return floor_read(own, n);
-      return bare_read(floor_path(folder), n, program == Program::KeptReceiver);
+      return bare_read(floor_path(seen), n, program == Program::KeptReceiver);
     });
     if (!reader.wait()) return -1;
     const auto start = std::chrono::steady_clock::now();
@@ -321,7 +330,7 @@ double exchange(Program program, const std::string& folder, int n, bool after_wr
     return ok ? took.count() : -1;
   }
   ChildProcess reader(
-      [&](ChildProcess& self) { return mailbox_read(folder, n, self, after_writer); });
+      [&](ChildProcess& self) { return mailbox_read(seen, n, self, after_writer); });
   if (!reader.wait()) return -1;
   make_sender(folder);
   const auto start = std::chrono::steady_clock::now();
@@ -360,19 +369,28 @@ bool have_strace() {
 
 std::string self_path;
 std::string disk_folder, memory_folder;
+// Given with --across: the writer's and the reader's mounts of one shared folder (two machines'
+// mounts of a network filesystem, such as tools/gluster-volume's mount1 and mount2).
+std::string across_writer, across_reader;
 
 // Messages per second of each program in `folder`, best of interleaved rounds of `n` messages;
-// with `bare`, the two bare receivers as well.
-void measure(benchmark::State& state, const std::string& folder, int n, bool bare) {
+// with `bare`, the two bare receivers as well. The readers work in `reader_folder` when given.
+void measure(benchmark::State& state, const std::string& folder, int n, bool bare,
+             const std::string& reader_folder = {}) {
   std::vector<Program> programs = {Program::Floor, Program::Mailbox};
   if (bare) programs.insert(programs.end(), {Program::BareReceiver, Program::KeptReceiver});
   std::vector<double> best(programs.size(), 1e300);
   for (auto _ : state)
     for (int round = 0; round < kRounds; ++round)
       for (size_t i = 0; i < programs.size(); ++i)
-        best[i] = std::min(best[i], exchange(programs[i], folder, n));
-  if (*std::min_element(best.begin(), best.end()) <= 0) {
-    state.SkipWithError("a reader did not get every message in order");
+        best[i] = std::min(best[i], exchange(programs[i], folder, n, false, reader_folder));
+  for (size_t i = 0; i < programs.size(); ++i) {
+    if (best[i] > 0) continue;
+    static const char* const readers[] = {"the floor's reader", "the mailbox's receiver",
+                                          "the bare receiver", "the kept-descriptor receiver"};
+    const std::string what = std::string(readers[static_cast<int>(programs[i])]) +
+                             " did not get every message in order";
+    state.SkipWithError(what.c_str());
     return;
   }
   const double floor = best[0];
@@ -400,6 +418,19 @@ void BM_MessagesOnDisk(benchmark::State& state) {
   measure(state, disk_folder, kMessagesOnDisk, /*bare=*/false);  // target: ratio at least 0.8
 }
 BENCHMARK(BM_MessagesOnDisk)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Across two mounts of a network filesystem (skipped without --across): each round's writer on
+// the first, its reader on the second, as between two machines.
+void BM_MessagesAcrossMounts(benchmark::State& state) {
+  if (across_writer.empty()) {
+    state.SkipWithError("no --across <writer folder> <reader folder> given");
+    return;
+  }
+  // Without the bare receivers: GlusterFS takes the floor writer's flock as a lock over the whole
+  // file, which refuses the receivers' use locks while it is held.
+  measure(state, across_writer, kMessagesAcross, /*bare=*/false, across_reader);
+}
+BENCHMARK(BM_MessagesAcrossMounts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SystemCallsPerMessage(benchmark::State& state) {
   if (!have_strace()) {
@@ -440,6 +471,13 @@ int main(int argc, char** argv) {
     const Program program = std::string(argv[2]) == "floor" ? Program::Floor : Program::Mailbox;
     const bool live = argc == 6 && std::string(argv[5]) == "live";
     return exchange(program, argv[3], std::atoi(argv[4]), /*after_writer=*/!live) > 0 ? 0 : 1;
+  }
+  if (argc >= 4 && std::string(argv[1]) == "--across") {
+    // Folders of the same share as two machines mount it; the rest goes to the benchmark library.
+    across_writer = argv[2];
+    across_reader = argv[3];
+    for (int i = 4; i <= argc; ++i) argv[i - 3] = argv[i];
+    argc -= 3;
   }
   self_path = fs::canonical("/proc/self/exe").string();
   const test::TempFolder disk("mailbox_bench");

@@ -1,8 +1,10 @@
 // The descriptors a process keeps between the close of a shared table and the next open of the
-// same file. Opening a file is the dearest step of a shared table's short opens (on a network
-// filesystem a round trip to the servers for the open and another for the close), so a close of a
-// shared table hands its descriptor here, and the next shared open of the same path with the same
-// access takes it back instead of opening anew, when the path still names the same file.
+// same file. Opening and closing a file are the dearest steps of a shared table's short opens, so
+// a close of a shared table on a local filesystem hands its descriptor here, and the next shared
+// open of the same path with the same access takes it back instead of opening anew, when the path
+// still names the same file. A filesystem whose server keeps the file (FUSE such as GlusterFS,
+// network filesystems) gains nothing by it and can lose (Table::keeps_descriptor_): there every
+// close is a close.
 //
 // What a close guarantees stays: keep() releases every lock of the descriptor (Linux OFD locks
 // belong to the descriptor's open file description, and a close releases them) before it keeps

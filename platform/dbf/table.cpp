@@ -115,7 +115,7 @@ Table::~Table() {
   if (fd_ < 0) return;
   // A shared table's descriptor is kept for the next open of the file, its locks released as a
   // close releases them. One opened before a fork() is its parent's too: closed as it was.
-  if (shared_ && named_ && generation_ == fork_generation())
+  if (shared_ && named_ && keeps_descriptor_ && generation_ == fork_generation())
     keep_descriptor(host_, read_only_, fd_, dev_, ino_);
   else
     ::close(fd_);  // releases every lock of this open
@@ -128,6 +128,7 @@ bool Table::reopen_kept(std::string_view path, LockKind use, bool& sharing) {
   dev_ = kept.dev;
   ino_ = kept.ino;
   named_ = true;
+  keeps_descriptor_ = true;
   if (!try_lock(fd_, path, kUseLockOffset, 1, use)) {
     sharing = true;  // the descriptor goes back to the kept ones with the table
     return false;
@@ -201,6 +202,8 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
     t->ino_ = st.st_ino;
     if (t->named_ || attempt == kReopenTries) break;
   }
+  // Only a local filesystem's descriptor is kept (see keeps_descriptor_).
+  if (!reused && shared) t->keeps_descriptor_ = lock_wait_queued(t->fd_, path);
   // The header and its field descriptors in one read, with the byte after them (which tells a
   // header length one byte short); only a header longer than the first read takes a second.
   std::string problem;

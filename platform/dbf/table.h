@@ -208,6 +208,12 @@ class Table {
   dev_t dev_ = 0;
   ino_t ino_ = 0;
   bool named_ = false;
+  // Whether the close keeps the descriptor: on a local filesystem only (lock_wait_queued). On one
+  // whose server keeps the file, the path's stat costs a lookup at the server, about what the open
+  // did, and a descriptor kept open keeps what the server holds for an open file (GlusterFS's
+  // replicas keep a write lock on it for a second after a write, and every other client's write
+  // waits for it).
+  bool keeps_descriptor_ = false;
   uint32_t generation_ = 0;  // the fork generation of the open (kept_descriptors.h)
   bool shared_ = false;
   bool read_only_ = false;

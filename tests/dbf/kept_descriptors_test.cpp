@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
 #include "tests/dbf/child_process.h"
 #include "tests/dbf/table_fixture.h"
@@ -207,7 +208,8 @@ TEST_F(KeptDescriptorsTest, TheLocksOfAClosedTableAreGoneForOtherProcesses) {
 }
 
 // At most kMaxKept descriptors stay after closes of many tables; an exclusive open closes the one
-// kept for its file, and an exclusive table's close keeps none.
+// kept for its file, and neither an exclusive table's close nor a close on a filesystem whose
+// server keeps the locks (the "lock queue" fault) keeps one.
 TEST_F(KeptDescriptorsTest, FewDescriptorsAreKeptAndNoneForExclusiveUse) {
   for (int i = 0; i < dbf::kMaxKept + 3; ++i) {
     const std::string other = make_workers("t" + std::to_string(i) + ".dbf");
@@ -222,6 +224,12 @@ TEST_F(KeptDescriptorsTest, FewDescriptorsAreKeptAndNoneForExclusiveUse) {
   ASSERT_TRUE(dbf::use(file_, {}, false));
   EXPECT_EQ(descriptors_in_folder(), 1);  // the exclusive open's own
   dbf::close_area();
+  EXPECT_EQ(descriptors_in_folder(), 0);
+  EXPECT_EQ(dbf::kept_count(), 0);
+  rt::set_file_fault([](std::string_view op, std::string_view) { return op == "lock queue"; });
+  ASSERT_TRUE(dbf::use(file_, {}, true));
+  dbf::close_area();
+  rt::set_file_fault(nullptr);
   EXPECT_EQ(descriptors_in_folder(), 0);
   EXPECT_EQ(dbf::kept_count(), 0);
 }
