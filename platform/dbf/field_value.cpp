@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/runtime/dates.h"
+#include "platform/runtime/text.h"
 
 namespace dbf {
 
@@ -30,8 +31,7 @@ bool whole_number(std::string_view s, double& out) {
 }  // namespace
 
 double decode_number(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  s = rt::trim_view(s);
   if (s.empty()) return 0;  // blank
   if (s.front() == '+') s.remove_prefix(1);
   double n = 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/text.h"
 #include "platform/runtime/value.h"
 
 namespace rt {
@@ -96,11 +97,7 @@ class ScanCondition {
 // "=" between texts: `l` begins with `r` while exact comparison is off (every text begins with
 // the empty one); while it is on, the two are equal but for trailing blanks.
 inline bool text_equal(std::string_view l, std::string_view r, bool exact) {
-  if (exact) {
-    while (!l.empty() && l.back() == ' ') l.remove_suffix(1);
-    while (!r.empty() && r.back() == ' ') r.remove_suffix(1);
-    return l == r;
-  }
+  if (exact) return rtrim_view(l) == rtrim_view(r);
   return r.empty() || (l.size() >= r.size() && l.substr(0, r.size()) == r);
 }
 

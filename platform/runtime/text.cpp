@@ -15,16 +15,8 @@ std::string trim(std::string_view s) {
   return std::string(trim_view(s));
 }
 
-std::string_view trim_view(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 std::string rtrim(std::string_view s) {
-  size_t end = s.size();
-  while (end > 0 && s[end - 1] == ' ') --end;
-  return std::string(s.substr(0, end));
+  return std::string(rtrim_view(s));
 }
 
 std::string ltrim(std::string_view s) {

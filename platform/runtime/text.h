@@ -9,8 +9,16 @@
 namespace rt {
 
 std::string trim(std::string_view s);  // leading and trailing blanks
+// rtrim() without a copy: `s` up to its trailing blanks.
+inline std::string_view rtrim_view(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
 // trim() without a copy: the part of `s` between its leading and trailing blanks.
-std::string_view trim_view(std::string_view s);
+inline std::string_view trim_view(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return rtrim_view(s);
+}
 std::string rtrim(std::string_view s);  // trailing blanks
 std::string ltrim(std::string_view s);  // leading blanks
 // Upper case of the letters a to z only; every other byte stays.
