@@ -27,6 +27,10 @@
 // `strace -f -c` that differ only in their number of messages, so that what the start costs
 // cancels out (target: at most 30 for the mailbox). In those runs the reader starts once every
 // message is written, so that no poll finds nothing.
+//
+// `--exchange <floor|mailbox> <folder> <messages> [live]` runs one exchange alone (for strace or a
+// profiler) and prints what each side took a message: without "live" the reader starts once the
+// writer is done, so each figure is that side alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -297,6 +301,14 @@ void make_sender(const std::string& folder) {
   qz::QZ_CCONNECT();
 }
 
+// The seconds the last exchange's writer took to write every message, and its reader from then
+// to the last message read (with the reader started after the writer, what each side costs alone).
+struct Sides {
+  double writer = 0;
+  double reader = 0;
+};
+Sides last_sides;
+
 // One exchange of `n` messages in `folder`, made fresh; its seconds from the first message sent
 // to the last one read, or a negative number when the reader did not get every message in order.
 // With `after_writer` the reader starts only once every message is written. The reader works in
@@ -323,11 +335,14 @@ double exchange(Program program, const std::string& folder, int n, bool after_wr
     if (!reader.wait()) return -1;
     const auto start = std::chrono::steady_clock::now();
     floor_write(fd, n);
+    const auto written = std::chrono::steady_clock::now();
     if (after_writer) reader.tell();
     const bool ok = reader.join() == 0;
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const auto end = std::chrono::steady_clock::now();
     ::close(fd);
-    return ok ? took.count() : -1;
+    last_sides = {std::chrono::duration<double>(written - start).count(),
+                  std::chrono::duration<double>(end - written).count()};
+    return ok ? std::chrono::duration<double>(end - start).count() : -1;
   }
   ChildProcess reader(
       [&](ChildProcess& self) { return mailbox_read(seen, n, self, after_writer); });
@@ -335,10 +350,13 @@ double exchange(Program program, const std::string& folder, int n, bool after_wr
   make_sender(folder);
   const auto start = std::chrono::steady_clock::now();
   mailbox_write(n);
+  const auto written = std::chrono::steady_clock::now();
   if (after_writer) reader.tell();
   const bool ok = reader.join() == 0;
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return ok ? took.count() : -1;
+  const auto end = std::chrono::steady_clock::now();
+  last_sides = {std::chrono::duration<double>(written - start).count(),
+                std::chrono::duration<double>(end - written).count()};
+  return ok ? std::chrono::duration<double>(end - start).count() : -1;
 }
 
 const char* name_of(Program program) {
@@ -468,9 +486,14 @@ int main(int argc, char** argv) {
   if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--exchange") {
     // A sixth argument "live" runs the reader beside the writer, as the timed rounds do (for a
     // profiler); without it the reader starts once every message is written.
+    // Each side's microseconds a message go to the standard error.
     const Program program = std::string(argv[2]) == "floor" ? Program::Floor : Program::Mailbox;
     const bool live = argc == 6 && std::string(argv[5]) == "live";
-    return exchange(program, argv[3], std::atoi(argv[4]), /*after_writer=*/!live) > 0 ? 0 : 1;
+    const int n = std::max(1, std::atoi(argv[4]));
+    const double took = exchange(program, argv[3], n, /*after_writer=*/!live);
+    std::fprintf(stderr, "writer %.2f us a message, then reader %.2f us a message\n",
+                 1e6 * last_sides.writer / n, 1e6 * last_sides.reader / n);
+    return took > 0 ? 0 : 1;
   }
   if (argc >= 4 && std::string(argv[1]) == "--across") {
     // Folders of the same share as two machines mount it; the rest goes to the benchmark library.
