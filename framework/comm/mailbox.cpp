@@ -68,8 +68,10 @@ bool take_shared_lock(int recno) {
 
 int append_shared_record(FieldValues fields) {
   int recno = 0;
-  if (take_shared_lock()) {
-    if (dbf::append_record(fields)) {
+  // The record is made before the lock is taken: a value refused raises with no lock asked for,
+  // and the lock is held only for the append's reads and writes, the commit and the unlock.
+  if (dbf::ready_record(fields) && take_shared_lock()) {
+    if (dbf::append_ready()) {
       recno = dbf::recno();
       dbf::commit();
     }

@@ -51,9 +51,11 @@ using FieldValues = std::initializer_list<std::pair<std::string_view, rt::Value>
 // while busy up to kLockWaitDeadline; false, with the line printed, when it could not be had.
 bool take_shared_lock(int recno = 0);
 
-// The writer sequence on the open, current shared table: file lock (waited for while busy),
-// the record appended whole, commit, unlock. Its record number, or 0 (the line printed) when the
-// lock could not be had.
+// The writer sequence on the open, current shared table: the record made from the fields, then
+// file lock (waited for while busy), the record appended whole, commit, unlock. Its record
+// number, or 0 (the line printed) when the lock could not be had. An unknown field or a value
+// a field cannot hold raises its error before the lock is asked for: then no lock is waited for
+// and no line printed, whether the lock is free or not.
 int append_shared_record(FieldValues fields);
 
 // What the mailbox carries of a value sent as data: a text as it is, a number, logical or date in

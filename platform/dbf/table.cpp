@@ -28,7 +28,6 @@ constexpr size_t kHeadRead = size_t{4} << 10;       // an open's first read: 126
 constexpr size_t kPackChunk = size_t{1} << 20;
 constexpr int kReopenTries = 100;  // opens that met a file a pack replaced at that moment
 constexpr std::string_view kPackSuffix = ".pack";
-constexpr size_t kDateSize = 3;  // the header's date of last update
 
 int os_code_of(int err) {
   switch (err) {
@@ -613,9 +612,9 @@ void Table::today_bytes(char* out) const {
   out[2] = static_cast<char>(d);
 }
 
-bool Table::write_header_count(uint32_t count) {
+bool Table::write_header_count(uint32_t count, const std::array<char, kDateSize>& date) {
   std::array<char, kDateSize + 4> b{};
-  today_bytes(b.data());
+  std::memcpy(b.data(), date.data(), kDateSize);
   put_u32(b.data() + kDateSize, count);
   if (!write_at(kDateOffset, std::string_view(b.data(), b.size()))) return false;
   dated_ = true;
@@ -636,19 +635,37 @@ int Table::append_blank() {
 }
 
 int Table::append_record(const std::vector<rt::Value>& values) {
+  return ready_record(values) ? append_ready() : 0;
+}
+
+bool Table::ready_record(const std::vector<rt::Value>& values) {
   append_failure_ = AppendFailure::None;
   refused_value_ = WriteStatus::Ok;
   refused_field_ = -1;
-  std::string record(record_size_, ' ');
+  ready_.assign(record_size_, ' ');
+  today_bytes(ready_date_.data());
   for (size_t i = 0; i < values.size() && i < fields_.size(); ++i) {
     if (values[i].is_nil()) continue;
     const FieldDef& f = fields_[i];
-    refused_value_ = status_of(encode_field(f, values[i], record.data() + f.offset));
+    refused_value_ = status_of(encode_field(f, values[i], ready_.data() + f.offset));
     if (refused_value_ == WriteStatus::Ok) continue;
     append_failure_ = AppendFailure::BadValue;
     refused_field_ = static_cast<int>(i);
-    return 0;
+    ready_.clear();
+    return false;
   }
+  return true;
+}
+
+int Table::append_ready() {
+  if (ready_.size() != record_size_) ready_record({});
+  append_failure_ = AppendFailure::None;
+  // The record made ready is appended once, or not at all.
+  struct Spent {
+    std::string& record;
+    ~Spent() { record.clear(); }
+  } spent{ready_};
+  std::string& record = ready_;
   if (read_only_) {
     append_failure_ = AppendFailure::ReadOnly;
     return 0;
@@ -687,7 +704,8 @@ int Table::append_record(const std::vector<rt::Value>& values) {
   const uint64_t records_end = header_size_ + uint64_t{count} * record_size_;
   const uint64_t from =
       shared_ && count > 0 && settled_count_ != count ? records_end - record_size_ : records_end;
-  std::string old_tail(static_cast<size_t>(records_end - from) + record.size(), '\0');
+  std::string& old_tail = tail_;
+  old_tail.assign(static_cast<size_t>(records_end - from) + record.size(), '\0');
   size_t got = 0;
   bool ok = read_at(from, old_tail.data(), old_tail.size(), got);
   old_tail.resize(got);
@@ -721,7 +739,7 @@ int Table::append_record(const std::vector<rt::Value>& values) {
     }
     took_record_lock = true;
   }
-  ok = write_at(offset, record) && write_header_count(count + 1) &&
+  ok = write_at(offset, record) && write_header_count(count + 1, ready_date_) &&
        write_at(offset, std::string_view(&kLiveFlag, 1));
   if (!ok) {
     // The host's refusal is what the error tells, not a failure of putting back.
@@ -745,7 +763,7 @@ int Table::append_record(const std::vector<rt::Value>& values) {
   count_ = count + 1;
   record[0] = kLiveFlag;
   record.pop_back();
-  buf_ = std::move(record);
+  buf_.swap(record);
   buf_recno_ = static_cast<uint32_t>(recno);
   buf_fresh_ = buf_stale_ = false;
   settled_count_ = count_;

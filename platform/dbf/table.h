@@ -100,6 +100,13 @@ class Table {
   // append_blank(); a value a field cannot hold fails the append with WriteStatus `why` set and
   // nothing written.
   int append_record(const std::vector<rt::Value>& values);
+  // append_record() in two steps, for a writer that takes the file lock between them and so holds
+  // it only for the append's reads and writes: ready_record() makes the record of `values` (no
+  // system call; false, with refused_value() and refused_field() set, when a field cannot hold
+  // its value), and append_ready() appends the record made ready last, once (a blank one when
+  // none is ready), as append_record() does.
+  bool ready_record(const std::vector<rt::Value>& values);
+  int append_ready();
   // Why the last append_record() refused a value (WriteStatus::Ok otherwise), and the index of
   // the field it refused it for (-1 when none was refused).
   WriteStatus refused_value() const { return refused_value_; }
@@ -192,8 +199,8 @@ class Table {
   // `count` less a last record an append has not finished (its deletion flag still the
   // end-of-file byte).
   uint32_t settled(uint32_t count);
-  // Writes the record count and today's date into the header.
-  bool write_header_count(uint32_t count);
+  // Writes the record count and the date of the update into the header.
+  bool write_header_count(uint32_t count, const std::array<char, kDateSize>& date);
   // Dates the header with today at the first change of this open.
   bool touch();
   void today_bytes(char* out) const;
@@ -256,6 +263,11 @@ class Table {
   std::vector<int> locked_records_;  // sorted
   AppendFailure append_failure_ = AppendFailure::None;
   WriteStatus refused_value_ = WriteStatus::Ok;
+  // The record ready_record() made (empty once appended or refused) and the day it was made for;
+  // what an append overwrites past the records, kept to put it back.
+  std::string ready_;
+  std::array<char, kDateSize> ready_date_{};
+  std::string tail_;
   int refused_field_ = -1;
 };
 

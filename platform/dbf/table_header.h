@@ -30,6 +30,7 @@ inline constexpr char kLiveFlag = ' ';     // deletion flag of a live record
 inline constexpr char kDeletedFlag = '*';  // deletion flag of a record marked deleted
 inline constexpr size_t kCountOffset = 4;  // uint32 record count
 inline constexpr size_t kDateOffset = 1;   // three bytes: year (see year_byte), month, day
+inline constexpr size_t kDateSize = 3;
 inline constexpr size_t kHeaderSizeOffset = 8;
 inline constexpr size_t kRecordSizeOffset = 10;
 inline constexpr size_t kLanguageDriverOffset = 29;     // the code page mark, 0 for none

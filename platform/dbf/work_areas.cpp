@@ -529,9 +529,9 @@ bool append_blank() {
 
 namespace {
 
-// append_record() for any list of (field name, value) pairs.
+// ready_record() for any list of (field name, value) pairs.
 template <typename Fields>
-bool append_fields(const Fields& fields) {
+bool ready_fields(const Fields& fields) {
   set_neterr(false);
   Area& a = current();
   Table& t = need_table(a, "APPEND BLANK");
@@ -541,25 +541,33 @@ bool append_fields(const Fields& fields) {
     if (index < 0) raise_no_field(a.alias, name);
     values[static_cast<size_t>(index)] = value;
   }
-  int r = t.append_record(values);
-  if (r == 0 && t.append_failure() == AppendFailure::BadValue) {
-    // The value the table refused, named as a write of that field would name it.
-    for (const auto& [name, value] : fields)
-      if (t.field_index(name) == t.refused_field())
-        raise_write_error(t, name, t.refused_value(),
-                          values[static_cast<size_t>(t.refused_field())]);
-  }
-  return appended(a, t, r);
+  if (t.ready_record(values)) return true;
+  // The value the table refused, named as a write of that field would name it.
+  for (const auto& [name, value] : fields)
+    if (t.field_index(name) == t.refused_field())
+      raise_write_error(t, name, t.refused_value(), values[static_cast<size_t>(t.refused_field())]);
+  return appended(a, t, 0);
 }
 
 }  // namespace
 
+bool ready_record(std::initializer_list<std::pair<std::string_view, rt::Value>> fields) {
+  return ready_fields(fields);
+}
+
+bool append_ready() {
+  set_neterr(false);
+  Area& a = current();
+  Table& t = need_table(a, "APPEND BLANK");
+  return appended(a, t, t.append_ready());
+}
+
 bool append_record(std::initializer_list<std::pair<std::string_view, rt::Value>> fields) {
-  return append_fields(fields);
+  return ready_fields(fields) && append_ready();
 }
 
 bool append_record(const std::vector<std::pair<std::string, rt::Value>>& fields) {
-  return append_fields(fields);
+  return ready_fields(fields) && append_ready();
 }
 
 void locate(const rt::Value& condition) {

@@ -70,6 +70,13 @@ bool append_blank();
 // cannot hold raises its write error, both before anything is written.
 bool append_record(std::initializer_list<std::pair<std::string_view, rt::Value>> fields);
 bool append_record(const std::vector<std::pair<std::string, rt::Value>>& fields);
+// append_record() in two steps, for a writer that takes the file lock between them and so holds it
+// only for the append's reads and writes: ready_record() makes the record of these field values
+// in the current area's table, raising the errors append_record() raises for the names and the
+// values, before any system call (false when it raised); append_ready() appends that record, once,
+// with the locks, failures and errors of append_blank(), and makes it current.
+bool ready_record(std::initializer_list<std::pair<std::string_view, rt::Value>> fields);
+bool append_ready();
 
 // Locate: from the top, the first record for which the condition block returns true; found()
 // tells. continue_locate() goes on from the record after the current one with the remembered

@@ -342,6 +342,41 @@ TEST_F(MailboxTest, ARaiseWithTheMailboxOpenStillClosesIt) {
   EXPECT_EQ(registry[1].r1, "NEXT");
 }
 
+// A mailbox made by another program whose QZ_R3 holds numbers refuses a connect request's
+// eigenvalue: the data type error of that field is raised, nothing is appended, and the lock is
+// not asked for, so nothing waits for a holder and no "Lock Process Failed" is printed.
+TEST_F(MailboxTest, AValueTheMailboxRefusesRaisesBeforeTheLockIsAskedFor) {
+  std::vector<dbf::FieldDef> fields = workfolder::mailbox_fields();
+  for (dbf::FieldDef& f : fields)
+    if (f.name == "QZ_R3") f = {"QZ_R3", 'N', 10, 0};
+  std::filesystem::remove(table_path("QZ2.DBF"));
+  ASSERT_TRUE(dbf::Table::create(table_path("QZ2.DBF"), fields));
+  const int64_t client = server("CLIA");
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "file lock held by another process" : "file lock free");
+    std::unique_ptr<ChildProcess> holder = held ? locker("QZ2.DBF", 0) : nullptr;
+    connection_to("SRVB");
+    try {
+      qz::QZ_CCONNECT();
+      ADD_FAILURE() << "the refused value raised nothing";
+    } catch (const rt::ErrorThrown& e) {
+      EXPECT_EQ(e.error.gen_code, rt::kErrDataType);
+      EXPECT_EQ(e.error.operation, "QZ_R3");
+    }
+    if (holder) {
+      holder->tell();
+      EXPECT_EQ(holder->join(), 0);
+    }
+    EXPECT_EQ(lock_failures(), 0u);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(s().QZ_SYSMEM.shared_table_open);
+  }
+  // No lock of this process is left on the mailbox: another process takes the file lock at once.
+  auto after = locker("QZ2.DBF", 0);
+  after->tell();
+  EXPECT_EQ(after->join(), 0);
+}
+
 TEST_F(MailboxTest, LocksOfAKilledProcessAreGone) {
   server("CLIA");
   connection_to("SRVB");
