@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 #include "platform/dbf/table_locks.h"
 
@@ -66,14 +67,14 @@ KeptDescriptor take_kept(const std::string& host, bool read_only) {
         (!found || k.kept_at > found->kept_at))
       found = &k;
   if (!found) return {};
-  KeptDescriptor d = found->d;
+  KeptDescriptor d = std::move(found->d);
   *found = Kept{};
   return d;
 }
 
-void keep_descriptor(const std::string& host, bool read_only, int fd, dev_t dev, ino_t ino) {
+void keep_descriptor(std::string host, bool read_only, KeptDescriptor kept) {
   // As a close would: no lock of this open file description outlives it.
-  release_lock(fd, 0, 0);
+  release_lock(kept.fd, 0, 0);
   KeptList& list = kept_list();
   std::lock_guard<std::mutex> hold(list.lock);
   Kept* slot = &list.slots[0];
@@ -85,9 +86,9 @@ void keep_descriptor(const std::string& host, bool read_only, int fd, dev_t dev,
     if (k.kept_at < slot->kept_at) slot = &k;
   }
   close_slot(*slot);
-  slot->host = host;
+  slot->host = std::move(host);
   slot->read_only = read_only;
-  slot->d = {fd, dev, ino};
+  slot->d = std::move(kept);
   slot->kept_at = ++list.keeps;
 }
 

@@ -8,8 +8,11 @@
 //
 // What a close guarantees stays: keep() releases every lock of the descriptor (Linux OFD locks
 // belong to the descriptor's open file description, and a close releases them) before it keeps
-// it, so another process sees them gone as soon as after a close. Nothing but the descriptor is
-// kept: the table reads its header anew at each open. The opener checks the file (Table::open):
+// it, so another process sees them gone as soon as after a close. With the descriptor go the
+// header's bytes as the table last read them and its parsed field descriptors: the table reads its
+// header anew at each open, and takes the parsed fields back only when the bytes it read are the
+// kept ones but for the date of the last update and the record count (an append changes those
+// only); a header another program changed is parsed anew. The opener checks the file (Table::open):
 // it takes its use lock on the kept descriptor, then stats the path once, and a path that names
 // another file (replaced, as a pack replaces a table) or none (removed) closes the kept
 // descriptor and opens anew, or fails as a fresh open fails.
@@ -26,6 +29,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/dbf/table_header.h"
 
 namespace dbf {
 
@@ -35,14 +41,16 @@ struct KeptDescriptor {
   int fd = -1;  // -1: none kept
   dev_t dev = 0;
   ino_t ino = 0;
+  std::string header;  // the header's bytes and the byte after them, as last read; may be empty
+  std::vector<FieldDef> fields;  // parsed from those bytes
 };
 
 // The descriptor kept for the host path `host` opened with this access, taken out of the kept
 // ones (the caller owns it from here); fd -1 when none is kept.
 KeptDescriptor take_kept(const std::string& host, bool read_only);
-// Releases every lock of `fd` and keeps it for `host`, the file being `dev`/`ino`; the one kept
+// Releases every lock of `kept.fd` and keeps it for `host` with the rest of `kept`; the one kept
 // longest is closed when kMaxKept are kept already.
-void keep_descriptor(const std::string& host, bool read_only, int fd, dev_t dev, ino_t ino);
+void keep_descriptor(std::string host, bool read_only, KeptDescriptor kept);
 // Closes every descriptor kept for `host`.
 void forget_kept(const std::string& host);
 // Closes every kept descriptor.

@@ -115,7 +115,8 @@ Table::~Table() {
   // A shared table's descriptor is kept for the next open of the file, its locks released as a
   // close releases them. One opened before a fork() is its parent's too: closed as it was.
   if (shared_ && named_ && keeps_descriptor_ && generation_ == fork_generation())
-    keep_descriptor(host_, read_only_, fd_, dev_, ino_);
+    keep_descriptor(std::move(host_), read_only_,
+                    {fd_, dev_, ino_, std::move(header_), std::move(fields_)});
   else
     ::close(fd_);  // releases every lock of this open
 }
@@ -126,6 +127,8 @@ bool Table::reopen_kept(std::string_view path, LockKind use, bool& sharing) {
   fd_ = kept.fd;
   dev_ = kept.dev;
   ino_ = kept.ino;
+  header_ = std::move(kept.header);
+  fields_ = std::move(kept.fields);
   named_ = true;
   keeps_descriptor_ = true;
   if (!try_lock(fd_, path, kUseLockOffset, 1, use)) {
@@ -143,6 +146,7 @@ bool Table::reopen_kept(std::string_view path, LockKind use, bool& sharing) {
   ::close(fd_);
   fd_ = -1;
   named_ = false;
+  header_.clear();
   return false;
 }
 
@@ -221,11 +225,26 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
       got += more;
     }
   }
-  if (!read)
+  // What a parse would look at: the bytes read, up to the file's size as learnt.
+  const std::string_view seen(head.data(), std::min<uint64_t>(got, t->file_size_));
+  if (!read) {
     problem = "the file cannot be read";
-  else
-    problem = parse_header(std::string_view(head.data(), got), t->file_size_, header,
-                           CountRule::MayRunAhead);
+  } else if (t->holds_kept_header(seen)) {
+    // The header of the last close, unchanged: its fields as parsed then. Only its record count
+    // is new, and a parse would refuse a count no table holds.
+    header.version = static_cast<uint8_t>(seen[0]);
+    header.record_count = get_u32(seen.data() + kCountOffset);
+    header.header_size = get_u16(seen.data() + kHeaderSizeOffset);
+    header.record_size = get_u16(seen.data() + kRecordSizeOffset);
+    header.fields = std::move(t->fields_);
+  } else {
+    problem = parse_header(seen, t->file_size_, header, CountRule::MayRunAhead);
+    // Kept with the descriptor at the close, for the next open to compare (see kept_descriptors.h).
+    if (problem.empty() && t->keeps_descriptor_ && seen.size() > header.header_size)
+      t->header_.assign(seen.data(), header.header_size + 1);
+    else
+      t->header_.clear();
+  }
   uint32_t held = records_held(header, t->file_size_);
   if (problem.empty() && header.record_count > held) {
     // Another process may have appended since the size was learnt: its record is in the file
@@ -241,10 +260,7 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
     return nullptr;
   }
   t->version_ = header.version;
-  // A header dated today needs no new date at this open's first change.
-  std::array<char, kDateSize> today{};
-  t->today_bytes(today.data());
-  t->dated_ = std::memcmp(head.data() + kDateOffset, today.data(), kDateSize) == 0;
+  std::memcpy(t->opened_date_.data(), head.data() + kDateOffset, kDateSize);
   t->fields_ = std::move(header.fields);
   t->header_size_ = header.header_size;
   t->record_size_ = header.record_size;
@@ -271,9 +287,6 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
     t->buf_recno_ = 1;
     t->buf_fresh_ = true;
   }
-  size_t widest = 0;
-  for (const FieldDef& f : t->fields_) widest = std::max(widest, static_cast<size_t>(f.length));
-  t->scratch_.assign(widest, ' ');
   return t;
 }
 
@@ -307,6 +320,16 @@ int Table::field_index(std::string_view name) const {
   slot.name.assign(name);
   slot.index = index;
   return index;
+}
+
+bool Table::holds_kept_header(std::string_view seen) const {
+  // Bytes 1 to 7: the date of the last update and the record count.
+  constexpr size_t kAfterCount = kCountOffset + 4;
+  const size_t n = header_.size();
+  return n > kAfterCount && seen.size() >= n && seen[0] == header_[0] &&
+         seen.substr(kAfterCount, n - kAfterCount) ==
+             std::string_view(header_).substr(kAfterCount) &&
+         get_u32(seen.data() + kCountOffset) <= kMaxRecordCount;
 }
 
 int Table::find_field(std::string_view name) const {
@@ -560,6 +583,8 @@ WriteStatus Table::store(int recno, int field, const rt::Value& value) {
   if (field < 0 || field >= static_cast<int>(fields_.size())) return WriteStatus::NotWritable;
   if (read_only_) return WriteStatus::ReadOnly;
   const FieldDef& f = fields_[static_cast<size_t>(field)];
+  if (scratch_.size() < static_cast<size_t>(f.length))
+    scratch_.resize(static_cast<size_t>(f.length));
   char* buf = scratch_.data();
   if (WriteStatus why = status_of(encode_field(f, value, buf)); why != WriteStatus::Ok) return why;
   if (!holds(recno)) return WriteStatus::Ok;  // the end-of-table position
@@ -625,6 +650,11 @@ bool Table::touch() {
   if (dated_) return true;
   std::array<char, kDateSize> b{};
   today_bytes(b.data());
+  // A header dated today when it was opened needs no new date.
+  if (b == opened_date_) {
+    dated_ = true;
+    return true;
+  }
   if (!write_at(kDateOffset, std::string_view(b.data(), b.size()))) return false;
   dated_ = true;
   return true;

@@ -169,6 +169,10 @@ class Table {
   // use lock is held against this use.
   bool reopen_kept(std::string_view path, LockKind use, bool& sharing);
   int find_field(std::string_view name) const;
+  // Whether `seen`, the bytes an open read from the file's start, holds the header kept with the
+  // descriptor (header_) but for its date and record count, and a count a table can hold: the
+  // fields parsed from it then stand as they are.
+  bool holds_kept_header(std::string_view seen) const;
   // Learns the file's present size (another process may have appended or cut it).
   bool refresh_size();
   // Shared use: the header's date and count bytes into `head`, and in `count` the records the
@@ -225,6 +229,9 @@ class Table {
   bool shared_ = false;
   bool read_only_ = false;
   std::vector<FieldDef> fields_;
+  // The header's bytes and the byte after them as this open read them, kept with the descriptor at
+  // the close (empty when the descriptor is not kept).
+  std::string header_;
   uint32_t header_size_ = 0;
   uint32_t record_size_ = 0;
   uint8_t version_ = kVersionDbase3;
@@ -232,8 +239,10 @@ class Table {
   uint32_t count_ = 0;
   uint64_t file_size_ = 0;               // bytes known to exist in the file
   uint32_t settled_count_ = UINT32_MAX;  // shared use: the header count last found settled
+  // Whether the header is dated today, learnt at this open's first change; its date as opened.
   bool dated_ = false;
-  std::string scratch_;            // one field's stored form, as wide as the widest field
+  std::array<char, kDateSize> opened_date_{};
+  std::string scratch_;  // one field's stored form, as wide as the widest field written
   // The names field_index() was asked for last, as given, the oldest replaced first.
   struct NameSeen {
     std::string name;

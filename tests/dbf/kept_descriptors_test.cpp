@@ -5,12 +5,14 @@
 // releases no lock of its parent.
 #include "platform/dbf/kept_descriptors.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
@@ -153,6 +155,75 @@ TEST_F(KeptDescriptorsTest, AnotherProcessesAppendAndChangeShowAtTheReopen) {
   EXPECT_EQ(rt::trim(dbf::get("F_NAME").text()), "renamed");  // the open's first record
   EXPECT_EQ(name_of(4), "from child");
   EXPECT_EQ(dbf::get("F_CODE").number(), 4);
+}
+
+// A header another process changed in place (the same file, so the kept descriptor is taken back)
+// between the close and the reopen is read as changed: a field renamed, fields widened and
+// narrowed within the same record size, a count ahead of the records the file holds (the records
+// there are, as in any shared open) and a count no table can hold (refused as a fresh open
+// refuses it).
+TEST_F(KeptDescriptorsTest, AHeaderChangedInPlaceIsReadAnewAtTheReopen) {
+  constexpr size_t kName = dbf::kPrefixSize + dbf::kDescriptorSize;       // F_NAME's descriptor
+  constexpr size_t kRate = dbf::kPrefixSize + 5 * dbf::kDescriptorSize;  // F_RATE's
+  constexpr size_t kWidth = 16;                                          // in a descriptor
+  struct Patch {
+    size_t at;
+    std::string bytes;
+  };
+  std::string count_ahead(4, '\0'), count_too_big(4, '\0');
+  dbf::put_u32(count_ahead.data(), 10);
+  dbf::put_u32(count_too_big.data(), dbf::kMaxRecordCount + 1);
+  struct Case {
+    const char* what;
+    std::vector<Patch> patches;
+    const char* second_field;  // then; nullptr: the open is refused as corrupt
+    int name_width;
+    int count;
+  };
+  const Case cases[] = {
+      {"a field renamed", {{kName, std::string("F_LABEL\0\0\0", 10)}}, "F_LABEL", 20, 3},
+      {"a field widened, another narrowed",
+       {{kName + kWidth, std::string(1, 22)}, {kRate + kWidth, std::string(1, 6)}},
+       "F_NAME",
+       22,
+       3},
+      {"the count ahead of the file", {{dbf::kCountOffset, count_ahead}}, "F_NAME", 20, 3},
+      {"a count no table holds", {{dbf::kCountOffset, count_too_big}}, nullptr, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_table();
+    open_and_close();
+    ASSERT_EQ(dbf::kept_count(), 1);
+    ChildProcess other([&](ChildProcess&) {
+      const int fd = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0) return kStepFailed;
+      for (const Patch& p : c.patches)
+        if (::pwrite(fd, p.bytes.data(), p.bytes.size(), static_cast<off_t>(p.at)) !=
+            static_cast<ssize_t>(p.bytes.size()))
+          return kStepFailed;
+      ::close(fd);
+      return kOk;
+    });
+    ASSERT_EQ(other.join(), kOk);
+    dbf::select_area(1);
+    if (!c.second_field) {
+      for (const char* open : {"the reopen", "the open after it"}) {
+        SCOPED_TRACE(open);
+        ErrorRecorder rec;
+        EXPECT_FALSE(dbf::use(file_, {}, true));
+        EXPECT_EQ(rec.last.gen_code, rt::kErrOpen);
+      }
+      continue;
+    }
+    ASSERT_TRUE(dbf::use(file_, {}, true));
+    EXPECT_EQ(dbf::kept_count(), 0) << "the kept descriptor is the one taken back";
+    EXPECT_EQ(dbf::field_name(2), c.second_field);
+    EXPECT_EQ(dbf::table()->fields()[1].length, c.name_width);
+    EXPECT_EQ(dbf::record_count(), c.count);
+    EXPECT_EQ(rt::trim(dbf::get(c.second_field).text()), "worker 1");
+    dbf::close_all();
+  }
 }
 
 // Every lock of a closed table is gone for another process the moment the close returns, the use

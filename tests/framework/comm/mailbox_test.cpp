@@ -351,7 +351,7 @@ TEST_F(MailboxTest, AValueTheMailboxRefusesRaisesBeforeTheLockIsAskedFor) {
     if (f.name == "QZ_R3") f = {"QZ_R3", 'N', 10, 0};
   std::filesystem::remove(table_path("QZ2.DBF"));
   ASSERT_TRUE(dbf::Table::create(table_path("QZ2.DBF"), fields));
-  const int64_t client = server("CLIA");
+  server("CLIA");
   for (const bool held : {false, true}) {
     SCOPED_TRACE(held ? "file lock held by another process" : "file lock free");
     std::unique_ptr<ChildProcess> holder = held ? locker("QZ2.DBF", 0) : nullptr;
