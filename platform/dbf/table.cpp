@@ -672,6 +672,7 @@ bool Table::ready_record(const std::vector<rt::Value>& values) {
   append_failure_ = AppendFailure::None;
   refused_value_ = WriteStatus::Ok;
   refused_field_ = -1;
+  ready_.reserve(record_size_ + 1);  // the append puts the end-of-file byte after it
   ready_.assign(record_size_, ' ');
   today_bytes(ready_date_.data());
   for (size_t i = 0; i < values.size() && i < fields_.size(); ++i) {
