@@ -1,6 +1,7 @@
 #include "framework/comm/channels.h"
 
 #include <string>
+#include <utility>
 
 #include "framework/comm/comm_tables.h"
 #include "framework/comm/name_match.h"
@@ -47,14 +48,14 @@ void QZ_CLEARCH() {
   QZ_DAAE();
 }
 
-void store_data_block(const rt::Value& data) {
+void store_data_block(rt::Value data) {
   const ServerRecord* server = framework_state().active_server();
   if (!server) return;
   const ChannelRecord* channel = first_channel_of_active_server(server->input_channel);
   if (!channel) return;
   const SubshellIds in =
       find_subshell_ids(NameWay::StartsWith, channel->atom, channel->shell, channel->subshell);
-  make_electron(in, kDataBlockElectron, kDataBlockName, data);
+  make_electron(in, kDataBlockElectron, kDataBlockName, std::move(data));
 }
 
 }  // namespace qz

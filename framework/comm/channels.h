@@ -18,6 +18,6 @@ void QZ_CLEARCH();
 // in the subshell found by begins-with from that channel's atom, shell and subshell names. A
 // level not found leaves the block in no subshell; a server without such a channel gets none.
 // In-process delivery and the mailbox poll store through this one function.
-void store_data_block(const rt::Value& data);
+void store_data_block(rt::Value data);
 
 }  // namespace qz

@@ -53,7 +53,13 @@ void define(std::vector<Record>& table, int64_t ServerRecord::*counter, std::str
 }  // namespace
 
 std::string veto_address(const VetoRecord& veto) {
-  return "Circuits\\" + veto.circuit + "\\" + veto.branch + "\\" + veto.resistance;
+  constexpr std::string_view kCircuits = "Circuits\\";
+  std::string address;
+  address.reserve(kCircuits.size() + veto.circuit.size() + veto.branch.size() +
+                  veto.resistance.size() + 2);
+  address.append(kCircuits).append(veto.circuit).append(1, '\\').append(veto.branch);
+  address.append(1, '\\').append(veto.resistance);
+  return address;
 }
 
 std::optional<size_t> last_veto_of(int64_t server, std::string_view prefix) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/comm/channels.h"
 #include "framework/comm/comm_tables.h"
@@ -31,28 +32,42 @@ struct Message {
   std::string body;
 };
 
-std::string read_text(std::string_view field) {
-  return dbf::get(field).text();
+// The field of the table named `name` (given upper-cased, as the table holds its names).
+const dbf::FieldDef* field_named(const dbf::Table& t, std::string_view name) {
+  for (const dbf::FieldDef& f : t.fields())
+    if (f.name == name) return &f;
+  return nullptr;
 }
 
-std::string record_body(int recno) {
+// A field of `record`, the record the table was moved to, as its text. A text field is taken from
+// the record's bytes as they stand, without a value made of it; any other field (a table made by
+// another program), or one not there, is read as the run-time reads it.
+std::string read_text(const dbf::Table& t, std::string_view record, std::string_view name) {
+  const dbf::FieldDef* f = field_named(t, name);
+  if (f && f->type == 'C' && !record.empty())
+    return std::string(record.substr(static_cast<size_t>(f->offset), static_cast<size_t>(f->length)));
+  return dbf::get(name).text();
+}
+
+// The record's bytes after its deletion flag.
+std::string_view record_body(int recno) {
   const std::string_view bytes = dbf::table()->record_bytes(recno);
-  return bytes.empty() ? std::string() : std::string(bytes.substr(1));
+  return bytes.empty() ? bytes : bytes.substr(1);
 }
 
 Message read_message(int recno) {
   dbf::go(recno);
+  dbf::Table& t = *dbf::table();
+  const std::string_view record = t.record_bytes(recno);
   Message m;
   m.recno = recno;
-  m.op = read_text(kOpCode);
-  m.r1 = read_text(kSender);
-  m.r2 = read_text(kField2);
-  m.r3 = read_text(kField3);
-  m.r4 = read_text(kField4);
-  const dbf::Table& t = *dbf::table();
-  const int r4 = t.field_index(kField4);
-  if (r4 >= 0) m.r4_width = t.fields()[static_cast<size_t>(r4)].length;
-  m.body = record_body(recno);
+  m.op = read_text(t, record, kOpCode);
+  m.r1 = read_text(t, record, kSender);
+  m.r2 = read_text(t, record, kField2);
+  m.r3 = read_text(t, record, kField3);
+  m.r4 = read_text(t, record, kField4);
+  if (const dbf::FieldDef* r4 = field_named(t, kField4)) m.r4_width = r4->length;
+  m.body = record.empty() ? std::string() : std::string(record.substr(1));
   return m;
 }
 
@@ -69,14 +84,14 @@ class Poll {
   // The addressee field, trimmed and upper-cased, begins with the own name; a server whose name
   // is empty or blanks takes no message.
   bool addressed(std::string_view field) {
-    const std::string name = rt::trim(own().name);
-    return !name.empty() && begins_with_upper(rt::trim(field), name);
+    const std::string_view name = rt::trim_view(own().name);
+    return !name.empty() && begins_with_upper(rt::trim_view(field), name);
   }
   // The next record to read, or nullopt when there is none yet.
   std::optional<int> next_record();
   void connect_request(const Message& m);
-  void veto_or_data(const Message& m, VetoReason reason);
-  void disconnect(const Message& m);
+  void veto_or_data(const Message& m, double connection, VetoReason reason);
+  void disconnect(const Message& m, double connection);
   // Calls every veto of the own server whose name equals the receive veto name (trimmed,
   // upper-cased), with `reason` set; `reopen` says whether the mailbox is opened again after each.
   bool call_receive_vetoes(const Message& m, VetoReason reason, bool reopen);
@@ -127,10 +142,12 @@ void Poll::run() {
     return;
   }
   if (op != kVetoOp && op != kDataOp && op != kDisconnectOp) return;
-  if (!addressed(m.r2) || !QZ_VSL2ICA(rt::val(m.r4))) return;
-  if (op == kVetoOp) veto_or_data(m, kVetoArrived);
-  if (op == kDataOp) veto_or_data(m, kDataArrived);
-  if (op == kDisconnectOp) disconnect(m);
+  if (!addressed(m.r2)) return;
+  const double connection = rt::val(m.r4);
+  if (!QZ_VSL2ICA(connection)) return;
+  if (op == kVetoOp) veto_or_data(m, connection, kVetoArrived);
+  if (op == kDataOp) veto_or_data(m, connection, kDataArrived);
+  if (op == kDisconnectOp) disconnect(m, connection);
 }
 
 void Poll::connect_request(const Message& m) {
@@ -164,10 +181,10 @@ bool Poll::call_veto(size_t veto, const Message& m, bool reopen) {
   return true;
 }
 
-void Poll::veto_or_data(const Message& m, VetoReason reason) {
-  set_current_connection(static_cast<int64_t>(rt::val(m.r4)), m.r4_width);
+void Poll::veto_or_data(const Message& m, double connection, VetoReason reason) {
+  set_current_connection(static_cast<int64_t>(connection), m.r4_width);
   framework_state().QZ_SYSMEM.target_servers = rt::make_list({m.r1});
-  const std::string content = rt::trim(m.r3);
+  std::string content = rt::trim(m.r3);
   if (reason == kVetoArrived) own().received_veto = content;
   if (!call_receive_vetoes(m, reason, /*reopen=*/true)) return;
   if (reason == kVetoArrived) {
@@ -176,13 +193,13 @@ void Poll::veto_or_data(const Message& m, VetoReason reason) {
     if (named && !call_veto(*named, m, /*reopen=*/true)) return;
   } else {
     make_own_active();
-    store_data_block(content);
+    store_data_block(std::move(content));
   }
   mark_done(m);
 }
 
-void Poll::disconnect(const Message& m) {
-  QZ_VSL2DFCA(rt::val(m.r4));
+void Poll::disconnect(const Message& m, double connection) {
+  QZ_VSL2DFCA(connection);
   mark_done(m);
 }
 

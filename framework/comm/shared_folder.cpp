@@ -15,9 +15,9 @@ SystemMemoryRecord& memory() {
 
 // The canonical name of a shared table given in any case; empty for any other name.
 std::string_view shared_table_name(std::string_view file) {
-  const std::string name = rt::upper(rt::trim(file));
-  if (name == kRegistryFile) return kRegistryFile;
-  if (name == kMailboxFile) return kMailboxFile;
+  const std::string_view name = rt::trim_view(file);
+  if (rt::equal_upper(name, kRegistryFile)) return kRegistryFile;
+  if (rt::equal_upper(name, kMailboxFile)) return kMailboxFile;
   return {};
 }
 
@@ -68,9 +68,9 @@ bool open_shared_table(std::string_view file) {
   SystemMemoryRecord& m = memory();
   if (m.shared_table_open) {
     // A handler may have closed every table meanwhile; then the slot no longer tells the truth.
-    if (dbf::area_of(m.shared_table_alias) != 0) {
-      dbf::select_alias(m.shared_table_alias);
-      return rt::upper(m.shared_table_alias) == base_name(shared_table_name(file));
+    if (const int area = dbf::area_of(m.shared_table_alias); area != 0) {
+      dbf::select_area(area);
+      return rt::equal_upper(m.shared_table_alias, base_name(shared_table_name(file)));
     }
     m.shared_table_open = false;
     m.shared_table_alias.clear();
@@ -94,8 +94,9 @@ void QZ_CVFILE() {
   const std::string alias = m.shared_table_alias;
   m.shared_table_open = false;
   m.shared_table_alias.clear();
-  if (dbf::area_of(alias) == 0) return;
-  dbf::select_alias(alias);
+  const int area = dbf::area_of(alias);
+  if (area == 0) return;
+  dbf::select_area(area);
   dbf::close_area();
 }
 

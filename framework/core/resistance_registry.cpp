@@ -29,7 +29,7 @@ const ResistanceBinding* ResistanceRegistry::find(const Index& index,
 
 const ResistanceBinding* ResistanceRegistry::find_trimmed(double server,
                                                           std::string_view address) const {
-  return find(trimmed_, entries_, server, rt::upper(rt::trim(address)));
+  return find(trimmed_, entries_, server, rt::upper(rt::trim_view(address)));
 }
 
 const ResistanceBinding* ResistanceRegistry::find_untrimmed(double server,

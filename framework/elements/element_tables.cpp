@@ -21,14 +21,16 @@ size_t hash_ids(const int64_t* ids, size_t n) {
 
 }  // namespace
 
+// The comparisons are made in place: a name is compared far more often than it changes, so no
+// upper-cased copy is made of either side.
 bool name_matches(NameWay way, std::string_view record_name, std::string_view given) {
   switch (way) {
     case NameWay::Exact:
-      return rt::upper(rt::trim(record_name)) == rt::upper(rt::trim(given));
+      return rt::equal_upper(rt::trim_view(record_name), rt::trim_view(given));
     case NameWay::StartsWith:
-      return rt::upper(record_name).starts_with(rt::upper(given));
+      return rt::starts_with_upper(record_name, given);
     case NameWay::TrimmedStartsWith:
-      return rt::upper(rt::trim(record_name)).starts_with(rt::upper(rt::trim(given)));
+      return rt::starts_with_upper(rt::trim_view(record_name), rt::trim_view(given));
   }
   return false;
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -27,8 +29,7 @@ std::string ltrim(std::string_view s) {
 
 std::string upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = upper_char(c);
   return out;
 }
 
@@ -65,9 +66,17 @@ std::string str(double n, int width, int decimals) {
   // printf writes a digit before the point: more decimals than the width holds fit no number.
   if (width > 0 && decimals > 0 && static_cast<long long>(decimals) + 2 > width)
     return std::string(static_cast<size_t>(width), '*');
-  const int size = std::snprintf(nullptr, 0, "%.*f", decimals, n);
-  std::string digits(static_cast<size_t>(size), '\0');
-  std::snprintf(digits.data(), digits.size() + 1, "%.*f", decimals, n);
+  std::string digits;
+  if (decimals == 0 && std::fabs(n) < kNoFraction) {
+    // A whole number (it was rounded above): its digits are those printf would write.
+    std::array<char, 24> buf{};
+    const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<long long>(n)).ptr;
+    digits.assign(buf.data(), end);
+  } else {
+    const int size = std::snprintf(nullptr, 0, "%.*f", decimals, n);
+    digits.resize(static_cast<size_t>(size));
+    std::snprintf(digits.data(), digits.size() + 1, "%.*f", decimals, n);
+  }
   if (width <= 0) return digits;
   if (digits.size() > static_cast<size_t>(width))
     return std::string(static_cast<size_t>(width), '*');
@@ -86,7 +95,16 @@ double val(std::string_view s) {
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, digits = true;
   }
   if (!digits) return 0;
-  return std::strtod(std::string(s.substr(start, i - start)).c_str(), nullptr);
+  const std::string_view number = s.substr(start, i - start);
+  // A whole number of up to 15 digits is exact as a double: no need of strtod and its copy.
+  const bool negative = number.front() == '-';
+  const std::string_view whole = number.substr(negative || number.front() == '+' ? 1 : 0);
+  if (whole.size() <= 15 && whole.find('.') == std::string_view::npos) {
+    int64_t n = 0;
+    for (char c : whole) n = n * 10 + (c - '0');
+    return negative ? -static_cast<double>(n) : static_cast<double>(n);
+  }
+  return std::strtod(std::string(number).c_str(), nullptr);
 }
 
 std::vector<std::string> wrap_lines(std::string_view s, size_t width) {

@@ -11,6 +11,8 @@ namespace rt {
 std::string trim(std::string_view s);  // leading and trailing blanks
 // rtrim() without a copy: `s` up to its trailing blanks.
 inline std::string_view rtrim_view(std::string_view s) {
+  // A field's text is mostly blanks: eight at a time first.
+  while (s.size() >= 8 && s.substr(s.size() - 8) == "        ") s.remove_suffix(8);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
@@ -23,6 +25,20 @@ std::string rtrim(std::string_view s);  // trailing blanks
 std::string ltrim(std::string_view s);  // leading blanks
 // Upper case of the letters a to z only; every other byte stays.
 std::string upper(std::string_view s);
+inline char upper_char(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// upper(a) == upper(b), without the copies.
+inline bool equal_upper(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper_char(a[i]) != upper_char(b[i])) return false;
+  return true;
+}
+// upper(s) begins with upper(prefix), without the copies.
+inline bool starts_with_upper(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && equal_upper(s.substr(0, prefix.size()), prefix);
+}
 // 1-based position of the first occurrence of `needle` in `hay`, 0 when absent or when the
 // needle is empty.
 size_t at(std::string_view needle, std::string_view hay);

@@ -1,5 +1,7 @@
 #include "platform/runtime/text.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "runtime_fixture.h"
@@ -12,6 +14,14 @@ TEST(Text, TrimRemovesBlanksOnly) {
   EXPECT_EQ(rt::ltrim("  a  "), "a  ");
   EXPECT_EQ(rt::trim("\ta\r\n"), "\ta\r\n");
   EXPECT_EQ(rt::trim("    "), "");
+  // Runs of blanks of every length around the steps of eight, after text and alone.
+  for (size_t blanks = 0; blanks <= 25; ++blanks) {
+    const std::string tail(blanks, ' ');
+    EXPECT_EQ(rt::rtrim("a b" + tail), "a b") << blanks;
+    EXPECT_EQ(rt::trim(tail + "x" + tail), "x") << blanks;
+    EXPECT_EQ(rt::rtrim(tail), "") << blanks;
+    EXPECT_EQ(rt::rtrim("y" + tail + "z" + tail), "y" + tail + "z") << blanks;
+  }
 }
 
 TEST(Text, UpperChangesAToZOnlyAndKeepsWindows1256Bytes) {
@@ -59,6 +69,45 @@ TEST(Text, NumberToTextInTheDefaultWidthTenAndBack) {
   EXPECT_EQ(rt::val("abc"), 0);
   EXPECT_EQ(rt::val(""), 0);
   EXPECT_EQ(rt::val(rt::str(99)) + 1, 100);
+}
+
+TEST(Text, LargeWholeNumbersAndTheirSignsBothWays) {
+  struct Case {
+    double n;
+    int width;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {999999999999999.0, 20, "     999999999999999"},
+      {-1e15, 20, "   -1000000000000000"},
+      {9007199254740991.0, 16, "9007199254740991"},
+      {9007199254740992.0, 20, "    9007199254740992"},  // from 2^53 on printf writes it
+      {1e20, 22, " 100000000000000000000"},
+      {-12345, 5, "*****"},
+      {-1234, 5, "-1234"},
+      {0, 0, "0"},
+      {-42, 0, "-42"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(rt::str(c.n, c.width), c.text) << c.n;
+
+  struct Read {
+    const char* text;
+    double n;
+  };
+  const Read kReads[] = {
+      {"  +17", 17},
+      {"-0012", -12},
+      {"999999999999999", 999999999999999.0},
+      {"12345678901234567", 12345678901234567.0},
+      {"123456789012345678901234567890", 1.2345678901234568e29},
+      {"7.", 7},
+      {".5", 0.5},
+      {"-", 0},
+      {"12-3", 12},
+  };
+  for (const Read& r : kReads) EXPECT_EQ(rt::val(r.text), r.n) << r.text;
+  EXPECT_TRUE(std::signbit(rt::val("-0")));
+  EXPECT_FALSE(std::signbit(rt::val("0")));
 }
 
 TEST(Text, WrapLinesAtWidth254WithCrLfEndings) {

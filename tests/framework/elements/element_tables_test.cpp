@@ -98,6 +98,15 @@ TEST(ElementTables, NameComparisonsAreTheStatedOnes) {
       {NameWay::StartsWith, "x", "", true},
       {NameWay::TrimmedStartsWith, " SHOP", "sh ", true},
       {NameWay::TrimmedStartsWith, "S", "SH", false},
+      {NameWay::Exact, "daTa", "DAtA ", true},
+      {NameWay::Exact, "DAT", "DATA", false},
+      {NameWay::Exact, "", "   ", true},
+      {NameWay::StartsWith, "DA", "DATA", false},
+      {NameWay::StartsWith, "DATB", "DATA", false},
+      // Only a to z change case: Windows-1256 letters and other bytes compare as they are.
+      {NameWay::Exact, "\xE0" "b", "\xC0" "B", false},
+      {NameWay::StartsWith, "{X", "[x", false},
+      {NameWay::TrimmedStartsWith, "  \xE7x  ", "\xE7X", true},
   };
   for (const Case& c : kCases)
     EXPECT_EQ(qz::name_matches(c.way, c.record, c.given), c.match) << c.record << "/" << c.given;
