@@ -489,6 +489,31 @@ TEST_F(MailboxTest, BlankRecordIsWaitedForThenPassedOver) {
   EXPECT_EQ(last_read(srv), 2);
 }
 
+// A mailbox made by another program with OP_CODE a number field: the run-time reads a number
+// field as no text, so its records carry no operation and are passed over as blank ones.
+TEST_F(MailboxTest, AnOperationCodeOfAnotherFieldTypeIsNoOperation) {
+  std::vector<dbf::FieldDef> fields = workfolder::mailbox_fields();
+  ASSERT_EQ(fields.front().name, "OP_CODE");
+  fields.front().type = 'N';
+  std::filesystem::remove(table_path("QZ2.DBF"));
+  ASSERT_TRUE(dbf::Table::create(table_path("QZ2.DBF"), fields));
+  const int64_t srv = server("SRVB");
+  poll();
+  const int before = dbf::current_area();
+  dbf::select_area(150);
+  ASSERT_TRUE(dbf::use(table_path("QZ2.DBF"), "OUTSIDE", true));
+  ASSERT_TRUE(dbf::append_record({{"OP_CODE", 1}, {"QZ_R1", "OUT"}, {"QZ_R4", "SRVB"}}));
+  dbf::unlock();
+  dbf::select_area(before);
+  make_active(srv);
+  poll();
+  EXPECT_EQ(last_read(srv), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(qz::kBlankRecordPatienceMs + 100));
+  poll();
+  EXPECT_EQ(last_read(srv), 1);
+  EXPECT_TRUE(calls.empty());
+}
+
 // Another program's writer that puts the count in the header before the record, a mailbox cut
 // inside its last record, and an append that has written its count but not yet its record's flag:
 // the poll goes on, takes every complete message before it, passes over nothing, and takes the
