@@ -484,6 +484,28 @@ Value arith(BinOp op, const Value& a, const Value& b) {
   return divide(a, b, op == BinOp::Mod);
 }
 
+// The comparison an operator makes, nullopt for an operator that is no comparison.
+std::optional<Comparison> comparison_of(BinOp op) {
+  switch (op) {
+    case BinOp::Eq:
+      return Comparison::Equal;
+    case BinOp::ExactEq:
+      return Comparison::ExactEqual;
+    case BinOp::Ne:
+      return Comparison::NotEqual;
+    case BinOp::Lt:
+      return Comparison::Less;
+    case BinOp::Le:
+      return Comparison::LessEqual;
+    case BinOp::Gt:
+      return Comparison::Greater;
+    case BinOp::Ge:
+      return Comparison::GreaterEqual;
+    default:
+      return std::nullopt;
+  }
+}
+
 // One step of a chain that is not .AND. or .OR.
 Value apply(BinOp op, const Value& l, const Value& r) {
   switch (op) {
@@ -494,13 +516,10 @@ Value apply(BinOp op, const Value& l, const Value& r) {
     case BinOp::Ne:
       return !begins_with_equal(l, r);
     case BinOp::Lt:
-      return compare(l, r) < 0;
     case BinOp::Le:
-      return compare(l, r) <= 0;
     case BinOp::Gt:
-      return compare(l, r) > 0;
     case BinOp::Ge:
-      return compare(l, r) >= 0;
+      return ordered(*comparison_of(op), compare(l, r));
     case BinOp::Contains:
       if (!l.is_text() || !r.is_text()) type_error(1109, "$");
       // As AT(): the empty text is contained nowhere.
@@ -572,7 +591,7 @@ bool compared_in_place(const Node& n, bool& out) {
   if ((a.kind == NodeKind::Literal) == (b.kind == NodeKind::Literal)) return false;
   std::string_view l, r;
   if (!text_in_place(a, l) || !text_in_place(b, r)) return false;
-  out = op == BinOp::ExactEq ? l == r : text_equal(l, r, settings().exact) == (op == BinOp::Eq);
+  out = compare_texts(*comparison_of(op), l, r, settings().exact);
   return true;
 }
 
@@ -766,27 +785,6 @@ void bind_slots(const Node& n, ScanCondition::Binding& b) {
     if (n.kind == NodeKind::Call) s.routine = find_routine(n.name, s.key);
   }
   for (const NodePtr& k : n.kids) bind_slots(*k, b);
-}
-
-std::optional<Comparison> comparison_of(BinOp op) {
-  switch (op) {
-    case BinOp::Eq:
-      return Comparison::Equal;
-    case BinOp::ExactEq:
-      return Comparison::ExactEqual;
-    case BinOp::Ne:
-      return Comparison::NotEqual;
-    case BinOp::Lt:
-      return Comparison::Less;
-    case BinOp::Le:
-      return Comparison::LessEqual;
-    case BinOp::Gt:
-      return Comparison::Greater;
-    case BinOp::Ge:
-      return Comparison::GreaterEqual;
-    default:
-      return std::nullopt;
-  }
 }
 
 // The field a name of the bound tree reads, -1 for any other node.
