@@ -32,27 +32,23 @@ struct Message {
   std::string body;
 };
 
-// The field of the table named `name` (given upper-cased, as the table holds its names).
-const dbf::FieldDef* field_named(const dbf::Table& t, std::string_view name) {
-  for (const dbf::FieldDef& f : t.fields())
-    if (f.name == name) return &f;
-  return nullptr;
+// The record's bytes after its deletion flag.
+std::string_view body_of(std::string_view record) {
+  return record.empty() ? record : record.substr(1);
 }
 
 // A field of `record`, the record the table was moved to, as its text. A text field is taken from
 // the record's bytes as they stand, without a value made of it; any other field (a table made by
 // another program), or one not there, is read as the run-time reads it.
 std::string read_text(const dbf::Table& t, std::string_view record, std::string_view name) {
-  const dbf::FieldDef* f = field_named(t, name);
-  if (f && f->type == 'C' && !record.empty())
-    return std::string(record.substr(static_cast<size_t>(f->offset), static_cast<size_t>(f->length)));
+  const int index = t.field_index(name);
+  if (index >= 0 && !record.empty()) {
+    const dbf::FieldDef& f = t.fields()[static_cast<size_t>(index)];
+    if (f.type == 'C')
+      return std::string(
+          record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.length)));
+  }
   return dbf::get(name).text();
-}
-
-// The record's bytes after its deletion flag.
-std::string_view record_body(int recno) {
-  const std::string_view bytes = dbf::table()->record_bytes(recno);
-  return bytes.empty() ? bytes : bytes.substr(1);
 }
 
 Message read_message(int recno) {
@@ -66,8 +62,9 @@ Message read_message(int recno) {
   m.r2 = read_text(t, record, kField2);
   m.r3 = read_text(t, record, kField3);
   m.r4 = read_text(t, record, kField4);
-  if (const dbf::FieldDef* r4 = field_named(t, kField4)) m.r4_width = r4->length;
-  m.body = record.empty() ? std::string() : std::string(record.substr(1));
+  const int r4 = t.field_index(kField4);
+  if (r4 >= 0) m.r4_width = t.fields()[static_cast<size_t>(r4)].length;
+  m.body = std::string(body_of(record));
   return m;
 }
 
@@ -209,7 +206,7 @@ void Poll::mark_done(const Message& m) {
   // on the message already as read since the mailbox was last opened (none can pack it while it
   // is open), unless a handler moved it.
   if (dbf::recno() != m.recno) dbf::go(m.recno);
-  if (record_body(m.recno) != m.body) return;
+  if (body_of(dbf::table()->record_bytes(m.recno)) != m.body) return;
   if (!take_shared_lock(m.recno)) return;
   dbf::delete_record();
   // The lock is released with the mailbox, which the poll closes next.
