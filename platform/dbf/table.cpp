@@ -232,10 +232,7 @@ std::unique_ptr<Table> Table::open(std::string_view path, bool shared, OpenFailu
   } else if (t->holds_kept_header(seen)) {
     // The header of the last close, unchanged: its fields as parsed then. Only its record count
     // is new, and a parse would refuse a count no table holds.
-    header.version = static_cast<uint8_t>(seen[0]);
-    header.record_count = get_u32(seen.data() + kCountOffset);
-    header.header_size = get_u16(seen.data() + kHeaderSizeOffset);
-    header.record_size = get_u16(seen.data() + kRecordSizeOffset);
+    read_prefix(seen, header);
     header.fields = std::move(t->fields_);
   } else {
     problem = parse_header(seen, t->file_size_, header, CountRule::MayRunAhead);

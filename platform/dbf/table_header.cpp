@@ -36,15 +36,19 @@ std::string upper_name(std::string_view s) {
 
 }  // namespace
 
+void read_prefix(std::string_view file, TableHeader& out) {
+  out.version = static_cast<uint8_t>(file[0]);
+  out.record_count = get_u32(file.data() + kCountOffset);
+  out.header_size = get_u16(file.data() + kHeaderSizeOffset);
+  out.record_size = get_u16(file.data() + kRecordSizeOffset);
+}
+
 std::string parse_header(std::string_view file, uint64_t file_size, TableHeader& out,
                          CountRule rule) {
   if (file.size() > file_size) file = file.substr(0, file_size);
   if (file.size() < kPrefixSize) return "the header is truncated";
   out = TableHeader{};
-  out.version = static_cast<uint8_t>(file[0]);
-  out.record_count = get_u32(file.data() + kCountOffset);
-  out.header_size = get_u16(file.data() + kHeaderSizeOffset);
-  out.record_size = get_u16(file.data() + kRecordSizeOffset);
+  read_prefix(file, out);
   if (out.header_size < kPrefixSize + 1) return "the header holds no field descriptor";
   if (out.header_size > file.size()) return "the header is longer than the file";
 

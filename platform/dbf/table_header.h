@@ -63,6 +63,9 @@ enum class CountRule { WithinFile, MayRunAhead };
 // the file holds.
 std::string parse_header(std::string_view file, uint64_t file_size, TableHeader& out,
                          CountRule rule = CountRule::WithinFile);
+// The version, record count and header and record sizes of a header's first kPrefixSize bytes,
+// which `file` must hold, into `out` as they stand (parse_header() reads them so, then checks).
+void read_prefix(std::string_view file, TableHeader& out);
 
 // Under CountRule::WithinFile: an empty text when the records `h` counts lie inside a file of
 // `file_size` bytes, else what is wrong.
