@@ -58,21 +58,37 @@ double timed_locate(const rt::Value& condition, benchmark::State& state) {
   return t;
 }
 
-void run(benchmark::State& state, const rt::Value& condition, size_t chunk = kChunk) {
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return sum / static_cast<double>(v.size());
+}
+
+// The warm locate against the raw read in chunks of `chunk`, alternated; "ratio" is the locate's
+// mean (or, with `medians`, its median) over the read's.
+void run(benchmark::State& state, const rt::Value& condition, size_t chunk = kChunk,
+         bool medians = false) {
   dbf::close_all();
   if (!dbf::use(table_path())) {
     state.SkipWithError("the table does not open");
     return;
   }
   read_whole_file(table_path());  // both sides start from a warm page cache
-  double read_time = 0, locate_time = 0;
+  std::vector<double> reads, locates;
   for (auto _ : state) {
-    read_time += read_whole_file(table_path(), chunk);
-    locate_time += timed_locate(condition, state);
+    reads.push_back(read_whole_file(table_path(), chunk));
+    locates.push_back(timed_locate(condition, state));
   }
+  const double read_time = medians ? median(reads) : mean(reads);
+  const double locate_time = medians ? median(locates) : mean(locates);
   state.counters["ratio"] = locate_time / read_time;
-  state.counters["read_ms"] = 1000 * read_time / static_cast<double>(state.iterations());
-  state.counters["locate_ms"] = 1000 * locate_time / static_cast<double>(state.iterations());
+  state.counters["read_ms"] = 1000 * read_time;
+  state.counters["locate_ms"] = 1000 * locate_time;
   dbf::close_all();
 }
 
@@ -100,33 +116,13 @@ const char* const kBoundConditions[] = {
     "F_NAME = 'TARGET' .OR. F_GROUP > 100",
 };
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // The warm locate with a condition bound to fields (the argument picks it from kBoundConditions)
 // against the raw read in 1 MiB chunks, alternated; "ratio" is the median locate over the median
 // read (target: at most 1.15).
 void BM_LocateBoundVsRead(benchmark::State& state) {
   const char* text = kBoundConditions[state.range(0)];
   state.SetLabel(text);
-  const rt::Value condition = rt::compile_block(text);
-  dbf::close_all();
-  if (!dbf::use(table_path())) {
-    state.SkipWithError("the table does not open");
-    return;
-  }
-  read_whole_file(table_path());
-  std::vector<double> reads, locates;
-  for (auto _ : state) {
-    reads.push_back(read_whole_file(table_path()));
-    locates.push_back(timed_locate(condition, state));
-  }
-  state.counters["ratio"] = median(locates) / median(reads);
-  state.counters["read_ms"] = 1000 * median(reads);
-  state.counters["locate_ms"] = 1000 * median(locates);
-  dbf::close_all();
+  run(state, rt::compile_block(text), kChunk, /*medians=*/true);
 }
 
 // Open plus the first locate, the table opened afresh each time, against open plus read.
