@@ -309,6 +309,25 @@ struct Sides {
 };
 Sides last_sides;
 
+double seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// Runs the writer `write` and waits for `reader` to end (told to start once the writer is done
+// with `after_writer`); the seconds from the first message sent to the last one read, or a
+// negative number when the reader failed. Each side's seconds go to last_sides.
+template <typename Write>
+double timed(ChildProcess& reader, bool after_writer, Write write) {
+  const auto start = std::chrono::steady_clock::now();
+  write();
+  const auto written = std::chrono::steady_clock::now();
+  if (after_writer) reader.tell();
+  const bool ok = reader.join() == 0;
+  const auto end = std::chrono::steady_clock::now();
+  last_sides = {seconds(written - start), seconds(end - written)};
+  return ok ? seconds(end - start) : -1;
+}
+
 // One exchange of `n` messages in `folder`, made fresh; its seconds from the first message sent
 // to the last one read, or a negative number when the reader did not get every message in order.
 // With `after_writer` the reader starts only once every message is written. The reader works in
@@ -333,30 +352,15 @@ double exchange(Program program, const std::string& folder, int n, bool after_wr
       return bare_read(floor_path(seen), n, program == Program::KeptReceiver);
     });
     if (!reader.wait()) return -1;
-    const auto start = std::chrono::steady_clock::now();
-    floor_write(fd, n);
-    const auto written = std::chrono::steady_clock::now();
-    if (after_writer) reader.tell();
-    const bool ok = reader.join() == 0;
-    const auto end = std::chrono::steady_clock::now();
+    const double took = timed(reader, after_writer, [&] { floor_write(fd, n); });
     ::close(fd);
-    last_sides = {std::chrono::duration<double>(written - start).count(),
-                  std::chrono::duration<double>(end - written).count()};
-    return ok ? std::chrono::duration<double>(end - start).count() : -1;
+    return took;
   }
   ChildProcess reader(
       [&](ChildProcess& self) { return mailbox_read(seen, n, self, after_writer); });
   if (!reader.wait()) return -1;
   make_sender(folder);
-  const auto start = std::chrono::steady_clock::now();
-  mailbox_write(n);
-  const auto written = std::chrono::steady_clock::now();
-  if (after_writer) reader.tell();
-  const bool ok = reader.join() == 0;
-  const auto end = std::chrono::steady_clock::now();
-  last_sides = {std::chrono::duration<double>(written - start).count(),
-                std::chrono::duration<double>(end - written).count()};
-  return ok ? std::chrono::duration<double>(end - start).count() : -1;
+  return timed(reader, after_writer, [n] { mailbox_write(n); });
 }
 
 const char* name_of(Program program) {
