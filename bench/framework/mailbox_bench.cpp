@@ -28,11 +28,18 @@
 // cancels out (target: at most 30 for the mailbox). In those runs the reader starts once every
 // message is written, so that no poll finds nothing.
 //
-// `--exchange <floor|mailbox> <folder> <messages> [live]` runs one exchange alone (for strace or a
-// profiler) and prints what each side took a message: without "live" the reader starts once the
-// writer is done, so each figure is that side alone.
+// `--exchange <floor|mailbox|bare|kept> <folder> <messages> [live]` runs one exchange alone (for
+// strace or a profiler) and prints what each side took a message: without "live" the reader starts
+// once the writer is done, so each figure is that side alone ("bare" and "kept": the floor's writer
+// beside that bare receiver).
+//
+// `--pin <writer cpu> <reader cpu>`, given before everything else, keeps the writer on the one
+// processor and every reader on the other. On a virtual machine whose processors differ in speed
+// from one start to the next, so that an unpinned run's figure depends on where each side landed,
+// this makes runs comparable.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -232,6 +239,28 @@ int bare_read(const std::string& path, int n, bool kept) {
   return 0;
 }
 
+// The processor every reader is kept on (--pin), or -1.
+int reader_cpu = -1;
+
+bool may_run_on(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return cpu >= 0 && cpu < CPU_SETSIZE && ::sched_getaffinity(0, sizeof set, &set) == 0 &&
+         CPU_ISSET(cpu, &set);
+}
+
+bool pin_to(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  return ::sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
+// Called first in every reader's process.
+void pin_reader() {
+  if (reader_cpu >= 0) pin_to(reader_cpu);
+}
+
 // The mailbox's two sides, each a server of a process of its own at server location 2.
 void join_folder(const std::string& folder) {
   qz::QZ_ON();
@@ -344,6 +373,7 @@ double exchange(Program program, const std::string& folder, int n, bool after_wr
     const uint64_t empty = 0;
     if (fd < 0 || ::pwrite(fd, &empty, sizeof empty, 0) != sizeof empty) return -1;
     ChildProcess reader([&](ChildProcess& self) {
+      pin_reader();
       const int own =
           program == Program::Floor ? ::open(floor_path(seen).c_str(), O_RDONLY | O_CLOEXEC) : -1;
       self.tell();
@@ -356,8 +386,10 @@ double exchange(Program program, const std::string& folder, int n, bool after_wr
     ::close(fd);
     return took;
   }
-  ChildProcess reader(
-      [&](ChildProcess& self) { return mailbox_read(seen, n, self, after_writer); });
+  ChildProcess reader([&](ChildProcess& self) {
+    pin_reader();
+    return mailbox_read(seen, n, self, after_writer);
+  });
   if (!reader.wait()) return -1;
   make_sender(folder);
   return timed(reader, after_writer, [n] { mailbox_write(n); });
@@ -475,6 +507,20 @@ void BM_SystemCallsPerMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_SystemCallsPerMessage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+std::optional<Program> program_named(std::string_view name) {
+  if (name == "floor") return Program::Floor;
+  if (name == "mailbox") return Program::Mailbox;
+  if (name == "bare") return Program::BareReceiver;
+  if (name == "kept") return Program::KeptReceiver;
+  return std::nullopt;
+}
+
+// Takes the `n` arguments after the program's name out of argv, for the benchmark library.
+void drop_arguments(int& argc, char** argv, int n) {
+  for (int i = n + 1; i <= argc; ++i) argv[i - n] = argv[i];
+  argc -= n;
+}
+
 void register_everything() {
   rt::register_builtins();
   qz::register_routines();
@@ -487,14 +533,28 @@ void register_everything() {
 
 int main(int argc, char** argv) {
   register_everything();
+  if (argc >= 4 && std::string(argv[1]) == "--pin") {
+    // The writer (this process) on the first processor, every reader on the second.
+    const int writer_cpu = std::atoi(argv[2]);
+    reader_cpu = std::atoi(argv[3]);
+    if (!may_run_on(writer_cpu) || !may_run_on(reader_cpu) || !pin_to(writer_cpu)) {
+      std::fprintf(stderr, "--pin: no such processor here\n");
+      return 2;
+    }
+    drop_arguments(argc, argv, 3);
+  }
   if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--exchange") {
     // A sixth argument "live" runs the reader beside the writer, as the timed rounds do (for a
     // profiler); without it the reader starts once every message is written.
     // Each side's microseconds a message go to the standard error.
-    const Program program = std::string(argv[2]) == "floor" ? Program::Floor : Program::Mailbox;
+    const std::optional<Program> program = program_named(argv[2]);
+    if (!program) {
+      std::fprintf(stderr, "--exchange: floor, mailbox, bare or kept, not %s\n", argv[2]);
+      return 2;
+    }
     const bool live = argc == 6 && std::string(argv[5]) == "live";
     const int n = std::max(1, std::atoi(argv[4]));
-    const double took = exchange(program, argv[3], n, /*after_writer=*/!live);
+    const double took = exchange(*program, argv[3], n, /*after_writer=*/!live);
     std::fprintf(stderr, "writer %.2f us a message, then reader %.2f us a message\n",
                  1e6 * last_sides.writer / n, 1e6 * last_sides.reader / n);
     return took > 0 ? 0 : 1;
@@ -503,8 +563,7 @@ int main(int argc, char** argv) {
     // Folders of the same share as two machines mount it; the rest goes to the benchmark library.
     across_writer = argv[2];
     across_reader = argv[3];
-    for (int i = 4; i <= argc; ++i) argv[i - 3] = argv[i];
-    argc -= 3;
+    drop_arguments(argc, argv, 3);
   }
   self_path = fs::canonical("/proc/self/exe").string();
   const test::TempFolder disk("mailbox_bench");
