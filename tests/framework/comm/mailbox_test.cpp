@@ -58,6 +58,17 @@ class MailboxTest : public SharedFolderTest {
       poll();
     }
   }
+  // Runs `work` in a work area of its own with the mailbox open there, shared, as another
+  // program of this process would: the area stays open for the next call.
+  void outside(const std::function<void()>& work) {
+    const int before = dbf::current_area();
+    dbf::select_area(150);
+    if (!dbf::used()) {
+      ASSERT_TRUE(dbf::use(table_path("QZ2.DBF"), "OUTSIDE", true));
+    }
+    work();
+    dbf::select_area(before);
+  }
   bool has_call(const std::string& c) const {
     return std::find(calls.begin(), calls.end(), c) != calls.end();
   }
@@ -456,15 +467,6 @@ TEST_F(MailboxTest, MailboxPackedByAnotherProgram) {
 TEST_F(MailboxTest, BlankRecordIsWaitedForThenPassedOver) {
   const int64_t srv = server("SRVB");
   poll();
-  auto outside = [this](std::function<void()> work) {
-    const int before = dbf::current_area();
-    dbf::select_area(150);
-    if (!dbf::used()) {
-      ASSERT_TRUE(dbf::use(table_path("QZ2.DBF"), "OUTSIDE", true));
-    }
-    work();
-    dbf::select_area(before);
-  };
   outside([] { ASSERT_TRUE(dbf::append_blank()); });
   make_active(srv);
   poll(3);
@@ -499,12 +501,10 @@ TEST_F(MailboxTest, AnOperationCodeOfAnotherFieldTypeIsNoOperation) {
   ASSERT_TRUE(dbf::Table::create(table_path("QZ2.DBF"), fields));
   const int64_t srv = server("SRVB");
   poll();
-  const int before = dbf::current_area();
-  dbf::select_area(150);
-  ASSERT_TRUE(dbf::use(table_path("QZ2.DBF"), "OUTSIDE", true));
-  ASSERT_TRUE(dbf::append_record({{"OP_CODE", 1}, {"QZ_R1", "OUT"}, {"QZ_R4", "SRVB"}}));
-  dbf::unlock();
-  dbf::select_area(before);
+  outside([] {
+    ASSERT_TRUE(dbf::append_record({{"OP_CODE", 1}, {"QZ_R1", "OUT"}, {"QZ_R4", "SRVB"}}));
+    dbf::unlock();
+  });
   make_active(srv);
   poll();
   EXPECT_EQ(last_read(srv), 0);
